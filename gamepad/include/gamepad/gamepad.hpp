@@ -1,0 +1,64 @@
+#pragma once
+// Gamepad: one opened game controller, its current and previous readings and its profile,
+// and the two lists the plugin sends to the host: the live parameter definitions of every
+// input and the values that changed at the last `update()`.
+//
+// Every input is published under a generic id ("Axis 0", "Button 3", "HatX 0", "BallY 1")
+// and, where the controller's profile names it, under that name too ("LStickX",
+// "RButtonTop", "DpadX"); both carry the same value.
+
+#include "gamepad/joystick_reader.hpp"
+#include "gamepad/os_config.hpp"
+#include "ombrixapi/records.hpp"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vorivaver {
+
+/// A hat position (x: -1 left, 1 right; y: -1 down, 1 up) or a ball's motion (dx, dy).
+using IntPair = std::pair<int, int>;
+
+/// The reading of an SDL axis value on -1..1: -32768 reads -1.0, 0 reads exactly 0.0,
+/// 32767 reads 1.0; negative values are divided by 32768, positive ones by 32767, so
+/// every raw step stays a distinct reading.
+double scale_axis(std::int16_t raw);
+
+class Gamepad {
+public:
+    /// Reads name, GUID and power, then all axes, buttons, hats and balls; the previous
+    /// readings start absent, so the first change list holds every input.
+    explicit Gamepad(std::unique_ptr<JoystickReader> joystick);
+
+    /// Re-reads power, keeps the current readings as the previous ones, reads all inputs.
+    void update();
+
+    /// The definitions of every input: named ones first, then generic ones; within each,
+    /// axes, buttons, hats (X then Y), balls (X then Y). Group "vORivaver", Base 0, Max 1,
+    /// Min -1 (0 for buttons), Repeat false.
+    std::vector<ombrixapi::LiveParameter> live_parameters() const;
+
+    /// The values of the inputs whose reading differs from the previous one: axes, hats,
+    /// buttons, balls (in that order), each generic id then its named id. A changed hat or
+    /// ball sends both directions. Axis values are reals, the others integers.
+    std::vector<ombrixapi::LiveParameterValue> updated_live_parameter_values() const;
+
+    std::unique_ptr<JoystickReader> js;
+    std::string name;
+    std::string guid;
+    std::string power;
+    std::vector<double> axis;
+    std::vector<int> btns;
+    std::vector<IntPair> hats;
+    std::vector<IntPair> balls;
+    std::vector<std::optional<double>> preAxis;
+    std::vector<std::optional<int>> preBtns;
+    std::vector<std::optional<IntPair>> preHats;
+    std::vector<std::optional<IntPair>> preBalls;
+    const oSConfig::GameControllerConfig& config;
+};
+
+}  // namespace vorivaver

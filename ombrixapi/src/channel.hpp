@@ -1,0 +1,35 @@
+#pragma once
+// The request channel behind OmbrixRequest: one WebSocket connection, a single writer,
+// a reader task and the line of requests waiting for replies. Only channel.cpp knows
+// Beast; everything else sees this interface.
+
+#include <boost/asio/awaitable.hpp>
+#include <boost/json/object.hpp>
+
+#include <deque>
+#include <memory>
+#include <string>
+
+namespace ombrixapi::detail {
+
+class Channel {
+public:
+    virtual ~Channel() = default;
+
+    /// Whether the connection has been opened (stays true after it ends).
+    virtual bool has_websocket() const = 0;
+    /// Events in arrival order, filled by the reader.
+    virtual std::deque<boost::json::object>& event_queue() = 0;
+    /// Opens the connection when needed, writes `text` as one text message and returns
+    /// the reply ("Response" or "Error" object) paired with it by order.
+    virtual boost::asio::awaitable<boost::json::object> exchange(std::string text) = 0;
+    /// Normal closing handshake (1000), waited for; nothing when not open or closed.
+    virtual boost::asio::awaitable<void> close() = 0;
+    /// The owning client is gone: close the connection in the background.
+    virtual void abandon() = 0;
+};
+
+/// A channel to "ws://{host}:{port}{path}".
+std::shared_ptr<Channel> make_websocket_channel(const std::string& uri);
+
+}  // namespace ombrixapi::detail

@@ -1,0 +1,21 @@
+#include "ombrixapi/probe.hpp"
+
+#include "websocket_stream.hpp"
+
+#include <boost/asio/as_tuple.hpp>
+#include <boost/asio/this_coro.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <boost/beast/websocket.hpp>
+
+namespace ombrixapi {
+
+boost::asio::awaitable<void> probe_websocket(std::string uri, std::function<void()> on_open) {
+    detail::WebSocketStream stream(co_await boost::asio::this_coro::executor);
+    co_await detail::open_websocket(stream, detail::parse_websocket_uri(uri));
+    if (on_open) on_open();
+    auto [error] = co_await stream.async_close(boost::beast::websocket::close_code::normal,
+                                               boost::asio::as_tuple(boost::asio::use_awaitable));
+    if (error) std::rethrow_exception(detail::transport_failure(error, "close", false));
+}
+
+}  // namespace ombrixapi

@@ -1,0 +1,171 @@
+#pragma once
+// SimulatedHost: a stand-in for Ombrix Stage's plugin endpoint, a real WebSocket server
+// that registers plugins, keeps live parameters and serves a scene of models and items,
+// answering every request in order. Tests script it and read back what it received.
+//
+// A SimulatedHost runs on the executor it is given; every member function must be called
+// from that executor's thread. `SimulatedHostThread` runs one on a thread of its own for
+// tests that drive a separate program.
+
+#include <boost/asio/any_io_executor.hpp>
+#include <boost/json/object.hpp>
+#include <boost/json/value.hpp>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace simhost {
+
+/// How the simulated user enables a registered plugin.
+enum class EnableMode {
+    immediately,   ///< enabled as soon as it registers
+    after_delay,   ///< enabled `enable_delay` after its first EstablishConnection
+    on_command,    ///< enabled only by `set_enabled(true)`
+};
+
+struct HostOptions {
+    std::string address = "127.0.0.1";
+    std::uint16_t port = 0;  ///< 0: an ephemeral port, see `port()`
+    EnableMode enable_mode = EnableMode::immediately;
+    std::chrono::milliseconds enable_delay{0};
+    /// Print each live parameter value as it changes, and each started motion.
+    bool print_changes = false;
+    /// The scene (models, items, motions, ...) as JSON; empty: the built-in default scene.
+    std::optional<boost::json::value> fixture;
+};
+
+/// One request as it arrived: the exact text and which connection sent it.
+struct ReceivedRequest {
+    int connection = 0;  ///< 1 for the first connection accepted, 2 for the next, ...
+    std::string text;
+    std::string method;  ///< the request's "Method", empty when it had none
+    std::chrono::steady_clock::time_point received_at;
+};
+
+/// A motion the host started: on which model or item, and which motion.
+struct StartedMotion {
+    std::string model_id;
+    std::string motion_path;
+};
+
+/// What the host does instead of its normal answer to one scripted request.
+struct Script {
+    enum class Action {
+        delay,            ///< answer normally, `delay` later (later replies wait behind it)
+        error,            ///< answer with an "Error" reply of `error_type` (+ `data` members)
+        reply,            ///< send `message` as the whole reply
+        close_cleanly,    ///< close the connection with code 1000 instead of answering
+        drop_connection,  ///< drop TCP without a closing handshake instead of answering
+        send_text,        ///< send `text` (e.g. not JSON) instead of answering
+        no_reply,         ///< never answer this request
+    };
+    Action action = Action::delay;
+    std::chrono::milliseconds delay{0};
+    std::string error_type;
+    boost::json::object data;
+    boost::json::object message;
+    std::string text;
+
+    static Script delayed(std::chrono::milliseconds delay);
+    static Script error(std::string error_type, boost::json::object extra_data = {});
+    static Script raw_reply(boost::json::object message);
+    static Script close();
+    static Script drop();
+    static Script garbage(std::string text);
+    static Script silence();
+};
+
+class SimulatedHost {
+public:
+    /// Binds and starts accepting at once; `port()` is known on return.
+    SimulatedHost(boost::asio::any_io_executor executor, HostOptions options = {});
+    ~SimulatedHost();
+    SimulatedHost(const SimulatedHost&) = delete;
+    SimulatedHost& operator=(const SimulatedHost&) = delete;
+
+    std::uint16_t port() const;
+    /// Stops accepting and drops every connection.
+    void stop();
+
+    // ---- scripting ------------------------------------------------------------------------
+
+    /// The next request with `method` (any method when empty) gets `script` instead of its
+    /// normal answer. Scripts queue up and are used once each, in order.
+    void script(std::string method, Script script);
+    /// The user enables or disables every registered plugin; connections that established
+    /// receive "NotifyEnabledChanged" with {"Enabled": enabled} when the state changes.
+    void set_enabled(bool enabled);
+    /// Sends {"Type": "Event", "Method": name, "Data": data} on every open connection.
+    void send_event(const std::string& name, boost::json::object data = {});
+    /// Closes every open connection with a normal closing handshake (code 1000).
+    void close_all_cleanly();
+    /// Drops every open connection without a closing handshake.
+    void drop_all();
+    /// Sends `text` as one text message on every open connection.
+    void send_text_to_all(const std::string& text);
+    /// Forgets every issued token, so that a stored token is refused with "InvalidToken".
+    void forget_tokens();
+
+    // ---- inspection -----------------------------------------------------------------------
+
+    const std::vector<ReceivedRequest>& received() const;
+    /// The methods of `received()`, in order.
+    std::vector<std::string> received_methods() const;
+    /// How many connections are open now.
+    std::size_t open_connections() const;
+    /// Tokens issued by RegisterPlugin, in order.
+    const std::vector<std::string>& issued_tokens() const;
+    bool enabled() const;
+    /// The live parameter definitions inserted, by id.
+    const std::map<std::string, boost::json::object>& live_parameters() const;
+    /// The latest value set for each live parameter id.
+    const std::map<std::string, boost::json::value>& live_parameter_values() const;
+    /// Every StartMotion carried out, in order.
+    const std::vector<StartedMotion>& started_motions() const;
+    /// The plugin path of the last RegisterPluginPath.
+    const std::optional<std::string>& plugin_path() const;
+
+private:
+    struct State;
+    std::shared_ptr<State> state_;
+};
+
+/// A SimulatedHost on a thread of its own. `call` runs a function on that thread with the
+/// host and returns its result, so a test thread can script and inspect it safely.
+class SimulatedHostThread {
+public:
+    explicit SimulatedHostThread(HostOptions options = {});
+    ~SimulatedHostThread();
+
+    std::uint16_t port() const { return port_; }
+
+    template <typename Function>
+    auto call(Function function) -> decltype(function(std::declval<SimulatedHost&>()));
+
+private:
+    void run_on_host(std::function<void(SimulatedHost&)> task);
+
+    struct Runner;
+    std::unique_ptr<Runner> runner_;
+    std::uint16_t port_ = 0;
+};
+
+template <typename Function>
+auto SimulatedHostThread::call(Function function) -> decltype(function(std::declval<SimulatedHost&>())) {
+    using Result = decltype(function(std::declval<SimulatedHost&>()));
+    if constexpr (std::is_void_v<Result>) {
+        run_on_host([&](SimulatedHost& host) { function(host); });
+    } else {
+        std::optional<Result> result;
+        run_on_host([&](SimulatedHost& host) { result.emplace(function(host)); });
+        return std::move(*result);
+    }
+}
+
+}  // namespace simhost
