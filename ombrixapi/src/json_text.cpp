@@ -1,9 +1,12 @@
 #include "ombrixapi/json_text.hpp"
 
+#include "ombrixapi/utf8.hpp"
+
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace ombrixapi {
 namespace {
@@ -19,191 +22,221 @@ constexpr std::array<bool, 256> make_plain_table() {
 }
 constexpr auto PLAIN = make_plain_table();
 
-void append_u_escape(std::string& out, std::uint32_t unit) {
-    const char escape[6] = {'\\', 'u', HEX_DIGITS[(unit >> 12) & 0xf], HEX_DIGITS[(unit >> 8) & 0xf],
-                            HEX_DIGITS[(unit >> 4) & 0xf], HEX_DIGITS[unit & 0xf]};
-    out.append(escape, 6);
+// Writes through a raw pointer into a std::string that is grown ahead of each token, so
+// the per-character work carries no capacity checks. The string is cut to the written
+// length when the writer goes.
+class TextWriter {
+public:
+    explicit TextWriter(std::string& out) : out_(out), length_(out.size()) {
+        out_.resize(std::max<std::size_t>(out_.capacity(), length_ + 256));
+    }
+    ~TextWriter() { out_.resize(length_); }
+    TextWriter(const TextWriter&) = delete;
+    TextWriter& operator=(const TextWriter&) = delete;
+
+    /// Room for at least `count` more bytes; returns where they go.
+    char* reserve(std::size_t count) {
+        if (length_ + count > out_.size()) out_.resize(std::max(out_.size() * 2, length_ + count));
+        return out_.data() + length_;
+    }
+    void commit(char* end) { length_ = static_cast<std::size_t>(end - out_.data()); }
+
+    void write(std::string_view text) {
+        char* at = reserve(text.size());
+        std::memcpy(at, text.data(), text.size());
+        commit(at + text.size());
+    }
+    void write(char c) {
+        char* at = reserve(1);
+        *at = c;
+        commit(at + 1);
+    }
+
+private:
+    std::string& out_;
+    std::size_t length_;
+};
+
+char* write_u_escape(char* at, std::uint32_t unit) {
+    at[0] = '\\';
+    at[1] = 'u';
+    at[2] = HEX_DIGITS[(unit >> 12) & 0xf];
+    at[3] = HEX_DIGITS[(unit >> 8) & 0xf];
+    at[4] = HEX_DIGITS[(unit >> 4) & 0xf];
+    at[5] = HEX_DIGITS[unit & 0xf];
+    return at + 6;
 }
 
-// Decodes one UTF-8 sequence starting at text[i]; returns its length, or 0 when the bytes
-// there are not a valid, shortest-form sequence of a scalar value.
-std::size_t decode_utf8(std::string_view text, std::size_t i, std::uint32_t& code_point) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    std::size_t length;
-    std::uint32_t minimum;
-    if (lead >= 0xc2 && lead <= 0xdf) {
-        length = 2, code_point = lead & 0x1f, minimum = 0x80;
-    } else if (lead >= 0xe0 && lead <= 0xef) {
-        length = 3, code_point = lead & 0x0f, minimum = 0x800;
-    } else if (lead >= 0xf0 && lead <= 0xf4) {
-        length = 4, code_point = lead & 0x07, minimum = 0x10000;
-    } else {
-        return 0;
-    }
-    if (i + length > text.size()) return 0;
-    for (std::size_t k = 1; k < length; ++k) {
-        const unsigned char next = byte(i + k);
-        if ((next & 0xc0) != 0x80) return 0;
-        code_point = (code_point << 6) | (next & 0x3f);
-    }
-    if (code_point < minimum || code_point > 0x10ffff || (code_point >= 0xd800 && code_point <= 0xdfff)) return 0;
-    return length;
+char* write_short_escape(char* at, char letter) {
+    at[0] = '\\';
+    at[1] = letter;
+    return at + 2;
 }
 
-void append_string(std::string& out, std::string_view text) {
-    out.push_back('"');
+void write_string(TextWriter& writer, std::string_view text) {
+    // Worst case: every byte becomes a six-character escape.
+    char* at = writer.reserve(text.size() * 6 + 2);
+    *at++ = '"';
     std::size_t i = 0;
     while (i < text.size()) {
-        std::size_t run = i;
-        while (run < text.size() && PLAIN[static_cast<unsigned char>(text[run])]) ++run;
-        out.append(text.data() + i, run - i);
-        i = run;
-        if (i == text.size()) break;
-
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        switch (c) {
-            case '"': out.append("\\\""); ++i; continue;
-            case '\\': out.append("\\\\"); ++i; continue;
-            case '\b': out.append("\\b"); ++i; continue;
-            case '\f': out.append("\\f"); ++i; continue;
-            case '\n': out.append("\\n"); ++i; continue;
-            case '\r': out.append("\\r"); ++i; continue;
-            case '\t': out.append("\\t"); ++i; continue;
-            default: break;
-        }
-        if (c < 0x80) {
-            append_u_escape(out, c);
+        if (PLAIN[c]) {
+            *at++ = static_cast<char>(c);
             ++i;
             continue;
+        }
+        switch (c) {
+            case '"': at = write_short_escape(at, '"'); ++i; continue;
+            case '\\': at = write_short_escape(at, '\\'); ++i; continue;
+            case '\b': at = write_short_escape(at, 'b'); ++i; continue;
+            case '\f': at = write_short_escape(at, 'f'); ++i; continue;
+            case '\n': at = write_short_escape(at, 'n'); ++i; continue;
+            case '\r': at = write_short_escape(at, 'r'); ++i; continue;
+            case '\t': at = write_short_escape(at, 't'); ++i; continue;
+            default: break;
         }
         std::uint32_t code_point = 0;
         const std::size_t length = decode_utf8(text, i, code_point);
         if (length == 0) {
-            append_u_escape(out, 0xfffd);
+            at = write_u_escape(at, 0xfffd);
             ++i;
         } else if (code_point > 0xffff) {
             const std::uint32_t offset = code_point - 0x10000;
-            append_u_escape(out, 0xd800 + (offset >> 10));
-            append_u_escape(out, 0xdc00 + (offset & 0x3ff));
+            at = write_u_escape(at, 0xd800 + (offset >> 10));
+            at = write_u_escape(at, 0xdc00 + (offset & 0x3ff));
             i += length;
         } else {
-            append_u_escape(out, code_point);
+            at = write_u_escape(at, code_point);
             i += length;
         }
     }
-    out.push_back('"');
+    *at++ = '"';
+    writer.commit(at);
 }
 
 template <typename Integer>
-void append_integer(std::string& out, Integer value) {
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
+void write_integer(TextWriter& writer, Integer value) {
+    char* at = writer.reserve(24);
+    writer.commit(std::to_chars(at, at + 24, value).ptr);
+}
+
+// Lays out a finite, non-zero double: shortest round-trip digits from to_chars in
+// scientific form ("-3.0517578125e-05"), then fixed notation while the decimal exponent
+// lies in [-4, 16).
+char* write_finite_real(char* at, double value) {
+    char scientific[32];
+    const char* end = std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific).ptr;
+    const char* mantissa = scientific;
+    if (*mantissa == '-') {
+        *at++ = '-';
+        ++mantissa;
+    }
+    const char* e = static_cast<const char*>(std::memchr(mantissa, 'e', static_cast<std::size_t>(end - mantissa)));
+    int exponent = 0;
+    for (const char* p = e + 2; p < end; ++p) exponent = exponent * 10 + (*p - '0');
+    if (e[1] == '-') exponent = -exponent;
+
+    if (exponent < -4 || exponent >= 16) {
+        const std::size_t length = static_cast<std::size_t>(end - mantissa);
+        std::memcpy(at, mantissa, length);
+        return at + length;
+    }
+
+    char digits[20];
+    std::size_t count = 0;
+    for (const char* p = mantissa; p < e; ++p)
+        if (*p != '.') digits[count++] = *p;
+
+    const int point = exponent + 1;  // digits before the decimal point
+    if (point <= 0) {
+        *at++ = '0';
+        *at++ = '.';
+        for (int k = point; k < 0; ++k) *at++ = '0';
+        std::memcpy(at, digits, count);
+        return at + count;
+    }
+    const std::size_t whole = static_cast<std::size_t>(point);
+    if (whole < count) {
+        std::memcpy(at, digits, whole);
+        at += whole;
+        *at++ = '.';
+        std::memcpy(at, digits + whole, count - whole);
+        return at + (count - whole);
+    }
+    std::memcpy(at, digits, count);
+    at += count;
+    for (std::size_t k = count; k < whole; ++k) *at++ = '0';
+    *at++ = '.';
+    *at++ = '0';
+    return at;
+}
+
+void write_real(TextWriter& writer, double value) {
+    if (std::isnan(value)) return writer.write("NaN");
+    if (std::isinf(value)) return writer.write(value < 0 ? "-Infinity" : "Infinity");
+    if (value == 0) return writer.write(std::signbit(value) ? "-0.0" : "0.0");
+    char* at = writer.reserve(40);
+    writer.commit(write_finite_real(at, value));
+}
+
+void write_value(TextWriter& writer, const boost::json::value& value) {
+    switch (value.kind()) {
+        case boost::json::kind::null: return writer.write("null");
+        case boost::json::kind::bool_: return writer.write(value.get_bool() ? "true" : "false");
+        case boost::json::kind::int64: return write_integer(writer, value.get_int64());
+        case boost::json::kind::uint64: return write_integer(writer, value.get_uint64());
+        case boost::json::kind::double_: return write_real(writer, value.get_double());
+        case boost::json::kind::string: return write_string(writer, value.get_string());
+        case boost::json::kind::array: {
+            writer.write('[');
+            bool first = true;
+            for (const auto& element : value.get_array()) {
+                if (!first) writer.write(", ");
+                first = false;
+                write_value(writer, element);
+            }
+            return writer.write(']');
+        }
+        case boost::json::kind::object: {
+            writer.write('{');
+            bool first = true;
+            for (const auto& member : value.get_object()) {
+                if (!first) writer.write(", ");
+                first = false;
+                write_string(writer, member.key());
+                writer.write(": ");
+                write_value(writer, member.value());
+            }
+            return writer.write('}');
+        }
+    }
 }
 
 }  // namespace
 
 void append_real(std::string& out, double value) {
-    if (std::isnan(value)) {
-        out.append("NaN");
-        return;
-    }
-    if (std::isinf(value)) {
-        out.append(value < 0 ? "-Infinity" : "Infinity");
-        return;
-    }
-    if (value == 0) {
-        out.append(std::signbit(value) ? "-0.0" : "0.0");
-        return;
-    }
-
-    // Shortest round-trip digits in scientific form, e.g. "-3.0517578125e-05"; then laid
-    // out again: fixed notation while the decimal exponent lies in [-4, 16).
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-    const std::string_view scientific(buffer, static_cast<std::size_t>(result.ptr - buffer));
-    const std::size_t e = scientific.find('e');
-    std::string_view mantissa = scientific.substr(0, e);
-    if (mantissa.front() == '-') {
-        out.push_back('-');
-        mantissa.remove_prefix(1);
-    }
-    int exponent = 0;
-    std::from_chars(scientific.data() + e + (scientific[e + 1] == '+' ? 2 : 1), scientific.data() + scientific.size(),
-                    exponent);
-
-    if (exponent < -4 || exponent >= 16) {
-        out.append(mantissa);
-        out.append(scientific.substr(e));
-        return;
-    }
-
-    char digits[20];
-    std::size_t digit_count = 0;
-    for (const char c : mantissa)
-        if (c != '.') digits[digit_count++] = c;
-
-    const int point = exponent + 1;  // digits before the decimal point
-    if (point <= 0) {
-        out.append("0.");
-        out.append(static_cast<std::size_t>(-point), '0');
-        out.append(digits, digit_count);
-    } else if (static_cast<std::size_t>(point) < digit_count) {
-        out.append(digits, static_cast<std::size_t>(point));
-        out.push_back('.');
-        out.append(digits + point, digit_count - static_cast<std::size_t>(point));
-    } else {
-        out.append(digits, digit_count);
-        out.append(static_cast<std::size_t>(point) - digit_count, '0');
-        out.append(".0");
-    }
+    TextWriter writer(out);
+    write_real(writer, value);
 }
 
 std::string format_real(double value) {
-    std::string out;
-    append_real(out, value);
-    return out;
+    if (!std::isfinite(value) || value == 0) {
+        std::string out;
+        append_real(out, value);
+        return out;
+    }
+    char text[40];
+    return std::string(text, write_finite_real(text, value));
 }
 
 void append_json_text(std::string& out, const boost::json::value& value) {
-    switch (value.kind()) {
-        case boost::json::kind::null: out.append("null"); return;
-        case boost::json::kind::bool_: out.append(value.get_bool() ? "true" : "false"); return;
-        case boost::json::kind::int64: append_integer(out, value.get_int64()); return;
-        case boost::json::kind::uint64: append_integer(out, value.get_uint64()); return;
-        case boost::json::kind::double_: append_real(out, value.get_double()); return;
-        case boost::json::kind::string: append_string(out, value.get_string()); return;
-        case boost::json::kind::array: {
-            out.push_back('[');
-            bool first = true;
-            for (const auto& element : value.get_array()) {
-                if (!first) out.append(", ");
-                first = false;
-                append_json_text(out, element);
-            }
-            out.push_back(']');
-            return;
-        }
-        case boost::json::kind::object: {
-            out.push_back('{');
-            bool first = true;
-            for (const auto& member : value.get_object()) {
-                if (!first) out.append(", ");
-                first = false;
-                append_string(out, member.key());
-                out.append(": ");
-                append_json_text(out, member.value());
-            }
-            out.push_back('}');
-            return;
-        }
-    }
+    TextWriter writer(out);
+    write_value(writer, value);
 }
 
 std::string to_json_text(const boost::json::value& value) {
     std::string out;
-    out.reserve(256);
+    out.reserve(2048);  // one allocation for every message the plugin sends
     append_json_text(out, value);
     return out;
 }

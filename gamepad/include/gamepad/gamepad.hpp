@@ -9,8 +9,10 @@
 
 #include "gamepad/joystick_reader.hpp"
 #include "gamepad/os_config.hpp"
+#include "gamepad/parameter_ids.hpp"
 #include "ombrixapi/records.hpp"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,7 +32,8 @@ double scale_axis(std::int16_t raw);
 class Gamepad {
 public:
     /// Reads name, GUID and power, then all axes, buttons, hats and balls; the previous
-    /// readings start absent, so the first change list holds every input.
+    /// readings start absent, so the first change list holds every input. The joystick is
+    /// released when the Gamepad goes. Throws std::invalid_argument for a null reader.
     explicit Gamepad(std::unique_ptr<JoystickReader> joystick);
 
     /// Re-reads power, keeps the current readings as the previous ones, reads all inputs.
@@ -59,6 +62,12 @@ public:
     std::vector<std::optional<IntPair>> preHats;
     std::vector<std::optional<IntPair>> preBalls;
     const oSConfig::GameControllerConfig& config;
+
+private:
+    /// Reads every input into the current readings; the counts are asked of the joystick.
+    void read_inputs();
+
+    ParameterIds ids_;
 };
 
 }  // namespace vorivaver

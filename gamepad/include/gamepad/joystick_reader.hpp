@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace vorivaver {
@@ -66,5 +67,8 @@ private:
 
 /// SDL's text form of a joystick GUID.
 std::string guid_text(SDL_JoystickGUID guid);
+
+/// The lower-case word for an SDL power level ("unknown" for a value SDL does not define).
+std::string_view power_word(SDL_JoystickPowerLevel level);
 
 }  // namespace vorivaver

@@ -6,6 +6,25 @@
 // A SimulatedHost runs on the executor it is given; every member function must be called
 // from that executor's thread. `SimulatedHostThread` runs one on a thread of its own for
 // tests that drive a separate program.
+//
+// What the host answers beyond the wire contract (its own choices):
+//  - Replies are {"Type": "Response", "Data": {...}} or {"Type": "Error", "Data":
+//    {"ErrorType": ..., detail, "ErrorMessage": why}}; events {"Type": "Event", "Method":
+//    name, "Data": {...}}.
+//  - Requests it cannot read get an "Error" reply and the connection stays usable: text
+//    that is not a JSON object, or "Data" that is missing or not an object: "InvalidData";
+//    "Method" missing, not a text, or unknown: "InvalidMethod"; a field of the wrong type:
+//    "InvalidData", or the id's or path's own error type for ids and paths.
+//  - GetConnectionStatus answers "Established" for the asking connection and "Enabled" true
+//    only when that connection established and the plugins are enabled.
+//  - Live parameter values are kept for the host as a whole: "ModelId" is checked (a
+//    non-null id must name a shown model) but does not separate values.
+//    GetLiveParameters answers {"LiveParameters": [definition, ...]} and
+//    GetLiveParameterValues {"LiveParameterValues": [{"Id": ..., "Value": ...}, ...]}, both
+//    ordered by id; with "LiveParameterIds" the values of those ids that have one, in the
+//    order asked.
+//  - The scene (models, items, motions, ...) comes from a fixture; its format and the
+//    shape of every scene reply are described in simhost/README.md.
 
 #include <boost/asio/any_io_executor.hpp>
 #include <boost/json/object.hpp>
@@ -17,14 +36,18 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace simhost {
 
 /// How the simulated user enables a registered plugin.
 enum class EnableMode {
-    immediately,   ///< enabled as soon as it registers
+    immediately,   ///< enabled as soon as it registers (each RegisterPlugin enables)
     after_delay,   ///< enabled `enable_delay` after its first EstablishConnection
     on_command,    ///< enabled only by `set_enabled(true)`
 };
@@ -34,11 +57,31 @@ struct HostOptions {
     std::uint16_t port = 0;  ///< 0: an ephemeral port, see `port()`
     EnableMode enable_mode = EnableMode::immediately;
     std::chrono::milliseconds enable_delay{0};
-    /// Print each live parameter value as it changes, and each started motion.
+    /// Print each live parameter value as it changes ("LStickX = 0.25"; unchanged values
+    /// are not repeated), and each started motion, through `log`.
     bool print_changes = false;
     /// The scene (models, items, motions, ...) as JSON; empty: the built-in default scene.
+    /// A fixture that does not describe a scene makes the constructor throw `FixtureError`.
     std::optional<boost::json::value> fixture;
+    /// Receives the host's log lines, one at a time without line end: where it listens,
+    /// plugins registering and establishing, enabling changes, and what `print_changes`
+    /// prints. Empty: standard output, flushed line by line.
+    std::function<void(std::string_view line)> log;
 };
+
+/// A fixture that cannot serve as a scene, or a fixture file that cannot be read; the
+/// message says what is wrong and where.
+class FixtureError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// Reads and parses a fixture file (JSON). Throws `FixtureError`; the scene itself is
+/// checked when a host is built from it.
+boost::json::value read_fixture_file(const std::string& path);
+
+/// The built-in default scene, as a fixture.
+boost::json::value default_fixture();
 
 /// One request as it arrived: the exact text and which connection sent it.
 struct ReceivedRequest {
@@ -83,7 +126,9 @@ struct Script {
 
 class SimulatedHost {
 public:
-    /// Binds and starts accepting at once; `port()` is known on return.
+    /// Binds and starts accepting at once; `port()` is known on return. Throws
+    /// `FixtureError` for a bad fixture and `boost::system::system_error` when it cannot
+    /// listen on `address:port`.
     SimulatedHost(boost::asio::any_io_executor executor, HostOptions options = {});
     ~SimulatedHost();
     SimulatedHost(const SimulatedHost&) = delete;
@@ -119,7 +164,7 @@ public:
     std::vector<std::string> received_methods() const;
     /// How many connections are open now.
     std::size_t open_connections() const;
-    /// Tokens issued by RegisterPlugin, in order.
+    /// Tokens issued by RegisterPlugin, in order (forgotten ones included).
     const std::vector<std::string>& issued_tokens() const;
     bool enabled() const;
     /// The live parameter definitions inserted, by id.
@@ -137,11 +182,16 @@ private:
 };
 
 /// A SimulatedHost on a thread of its own. `call` runs a function on that thread with the
-/// host and returns its result, so a test thread can script and inspect it safely.
+/// host and returns its result (or rethrows its exception), so a test thread can script and
+/// inspect it safely. Never `call` from the host's own thread. The function's result is
+/// returned by value: copy what you read (`received()`, ...) rather than refer to it.
 class SimulatedHostThread {
 public:
+    /// Throws what the SimulatedHost constructor throws.
     explicit SimulatedHostThread(HostOptions options = {});
     ~SimulatedHostThread();
+    SimulatedHostThread(const SimulatedHostThread&) = delete;
+    SimulatedHostThread& operator=(const SimulatedHostThread&) = delete;
 
     std::uint16_t port() const { return port_; }
 

@@ -1,0 +1,20 @@
+#pragma once
+// Finding a font file on this system: one implementation per platform.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vorivaver {
+
+/// A font file and, for a collection (.ttc), the face to open in it.
+struct FontFile {
+    std::string path;  // UTF-8
+    int index = 0;
+};
+
+/// The system font of the family `family` when the system has it; otherwise a font that
+/// can show Japanese; otherwise any font the system has. Nothing when it has no font.
+std::optional<FontFile> find_font(std::string_view family);
+
+}  // namespace vorivaver

@@ -1,0 +1,29 @@
+#include "app/platform_paths.hpp"
+
+#include <cstdlib>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace vorivaver::platform {
+namespace {
+
+std::filesystem::path home_directory() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir) return entry->pw_dir;
+    return std::filesystem::current_path();
+}
+
+}  // namespace
+
+std::filesystem::path user_data_directory(std::string_view app_name, std::string_view) {
+    // The XDG rules ignore a relative XDG_DATA_HOME.
+    const char* data_home = std::getenv("XDG_DATA_HOME");
+    std::filesystem::path base = data_home && *data_home ? std::filesystem::path(data_home) : std::filesystem::path();
+    if (base.empty() || base.is_relative()) base = home_directory() / ".local" / "share";
+    return base / std::filesystem::path(app_name);
+}
+
+std::filesystem::path executable_path() { return std::filesystem::read_symlink("/proc/self/exe"); }
+
+}  // namespace vorivaver::platform

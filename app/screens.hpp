@@ -1,0 +1,24 @@
+#pragma once
+// The three screens of the status window. Each redraws the whole screen from scratch and
+// keeps nothing between calls; none fails.
+
+#include "app/canvas.hpp"
+#include "app/recorded_error.hpp"
+
+namespace vorivaver {
+
+class Gamepad;
+
+/// "Connecting" with a list of things to check and, when a failure is recorded, "Error"
+/// with its message text below (drawn even when the text is empty).
+void showConnectingMessage(Canvas& screen, const RecordedError& error);
+
+/// "No gamepad found" and a request to connect one.
+void showNoGamepadMessage(Canvas& screen);
+
+/// The gamepad's name and power, then one row per input (axes, buttons, hats, balls, each
+/// by index) from y = 55, 20 pixels apart: its reading at x = 10 and, where the profile
+/// names the input, the name at x = 200. Reads the gamepad and changes nothing.
+void showPad(Canvas& screen, const Gamepad& gamepad);
+
+}  // namespace vorivaver

@@ -1,0 +1,72 @@
+#pragma once
+// The status window, the plugin's only window: the screens draw on it through `Canvas`.
+
+#include "app/canvas.hpp"
+#include "app/text_cache.hpp"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string_view>
+
+namespace vorivaver {
+
+/// A step of the window set-up failed; the message names the step and SDL's reason.
+class StatusWindowError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// Whether rendered lines are kept between screen calls; `off` exists to measure what
+/// keeping them saves.
+enum class TextCaching { on, off };
+
+class StatusWindow final : public Canvas {
+public:
+    /// The window set-up: starts SDL's video, event and joystick subsystems and SDL2_ttf,
+    /// creates the resizable 400 × 500 window captioned "vORivaver", presents it once,
+    /// opens the font (family "meiryo" at size 12, or the system's default) and draws the
+    /// connecting screen with no failure recorded. Throws StatusWindowError.
+    ///
+    /// The subsystems are stopped again when the window goes: whoever opens joysticks
+    /// must close them first or hold its own start of the joystick subsystem.
+    explicit StatusWindow(TextCaching caching = TextCaching::on);
+    ~StatusWindow() override = default;
+    StatusWindow(const StatusWindow&) = delete;
+    StatusWindow& operator=(const StatusWindow&) = delete;
+
+    SDL_Window* window() const { return window_.get(); }
+
+    /// Fills the window's current drawing area, whatever size the user gave it.
+    void fill_background() override;
+    /// Draws white anti-aliased text; what lies outside the drawing area is cut off.
+    void draw_text(std::string_view text, int x, int y) override;
+    /// Updates the whole window with what was drawn.
+    void present() override;
+
+private:
+    // SDL and SDL2_ttf, started for the life of the window.
+    class Subsystems {
+    public:
+        Subsystems();
+        ~Subsystems();
+        Subsystems(const Subsystems&) = delete;
+        Subsystems& operator=(const Subsystems&) = delete;
+    };
+    struct WindowDeleter {
+        void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+    };
+    struct FontDeleter {
+        void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
+    };
+
+    Subsystems subsystems_;
+    std::unique_ptr<SDL_Window, WindowDeleter> window_;
+    std::unique_ptr<TTF_Font, FontDeleter> font_;
+    TextCache lines_;
+    SDL_Surface* surface_ = nullptr;  // the drawing area of the screen being drawn
+};
+
+}  // namespace vorivaver

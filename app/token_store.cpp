@@ -1,0 +1,69 @@
+#include "app/token_store.hpp"
+
+#include "app/constants.hpp"
+#include "app/platform_paths.hpp"
+#include "ombrixapi/log.hpp"
+#include "ombrixapi/utf8.hpp"
+
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace vorivaver {
+namespace {
+
+std::string describe(const std::error_code& error, const std::filesystem::path& path) {
+    return error.message() + ": '" + path.string() + "'";
+}
+
+}  // namespace
+
+std::filesystem::path get_app_data_path(std::string_view file_name) {
+    return platform::user_data_directory(APP_NAME, APP_AUTHOR) / std::filesystem::path(file_name);
+}
+
+void write_file(std::string_view file_name, std::string_view text) {
+    const auto path = get_app_data_path(file_name);
+    platform::create_private_directories(path.parent_path());
+    try {
+        platform::write_private_file(path, text);
+    } catch (const std::system_error& error) {
+        ombrixapi::log_line("Error writing file: " + describe(error.code(), path));
+        return;
+    }
+    ombrixapi::log_line("File written successfully: " + path.string());
+}
+
+std::optional<std::string> read_file(std::string_view file_name) {
+    const auto path = get_app_data_path(file_name);
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        std::error_code error(errno, std::generic_category());
+        ombrixapi::log_line("Error reading file: " + describe(error, path));
+        return std::nullopt;
+    }
+    std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.bad()) {
+        std::error_code error(errno, std::generic_category());
+        ombrixapi::log_line("Error reading file: " + describe(error, path));
+        return std::nullopt;
+    }
+    if (!ombrixapi::is_valid_utf8(content)) {
+        ombrixapi::log_line("Error reading file: '" + path.string() + "' is not valid UTF-8 text");
+        return std::nullopt;
+    }
+    return content;
+}
+
+void remove_file(std::string_view file_name) {
+    const auto path = get_app_data_path(file_name);
+    std::error_code error;
+    if (!std::filesystem::remove(path, error) && !error) error = std::make_error_code(std::errc::no_such_file_or_directory);
+    if (error) {
+        ombrixapi::log_line("Error removing file: " + describe(error, path));
+        return;
+    }
+    ombrixapi::log_line("File removed successfully: " + path.string());
+}
+
+}  // namespace vorivaver

@@ -1,0 +1,33 @@
+#pragma once
+// The live parameter ids of one joystick's inputs, formatted once when the Gamepad is made,
+// so that building a frame's change list only copies short strings.
+
+#include "gamepad/os_config.hpp"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorivaver {
+
+/// The two ids of one input value: "Axis 3" and, where the profile names the input, "RStickX".
+struct InputIds {
+    std::string generic;
+    std::optional<std::string> named;
+};
+
+/// Ids by input kind and index; a hat or ball has one entry per direction (X, Y).
+struct ParameterIds {
+    std::vector<InputIds> axes;
+    std::vector<InputIds> buttons;
+    std::vector<InputIds> hats_x;
+    std::vector<InputIds> hats_y;
+    std::vector<InputIds> balls_x;
+    std::vector<InputIds> balls_y;
+};
+
+/// The ids of a joystick with the given numbers of inputs under `profile`.
+ParameterIds make_parameter_ids(const oSConfig::GameControllerConfig& profile, int axes, int buttons, int hats,
+                                int balls);
+
+}  // namespace vorivaver

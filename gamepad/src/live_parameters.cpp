@@ -1,0 +1,105 @@
+// The two lists a Gamepad sends to the host: its definitions and its change list.
+#include "gamepad/gamepad.hpp"
+
+#include "app/constants.hpp"
+
+namespace vorivaver {
+
+namespace {
+
+using ombrixapi::LiveParameter;
+using ombrixapi::LiveParameterValue;
+using ombrixapi::Number;
+
+constexpr std::int64_t BUTTON_MIN = 0;
+constexpr std::int64_t OTHER_MIN = -1;
+
+enum class Half { named, generic };
+
+// The definition of one input value in the given half; a named half skips unnamed inputs.
+void add_definition(std::vector<LiveParameter>& out, const InputIds& ids, Half half, std::int64_t min) {
+    const std::string* id = half == Half::generic ? &ids.generic : ids.named ? &*ids.named : nullptr;
+    if (!id) return;
+    out.push_back({.id = *id,
+                   .group = std::string(APP_NAME),
+                   .base = std::int64_t{0},
+                   .max = std::int64_t{1},
+                   .min = min,
+                   .repeat = false});
+}
+
+// Axes, buttons, hats (X then Y), balls (X then Y), each by ascending index.
+void add_definitions(std::vector<LiveParameter>& out, const ParameterIds& ids, Half half) {
+    for (const InputIds& axis : ids.axes) add_definition(out, axis, half, OTHER_MIN);
+    for (const InputIds& button : ids.buttons) add_definition(out, button, half, BUTTON_MIN);
+    for (std::size_t i = 0; i < ids.hats_x.size(); ++i) {
+        add_definition(out, ids.hats_x[i], half, OTHER_MIN);
+        add_definition(out, ids.hats_y[i], half, OTHER_MIN);
+    }
+    for (std::size_t i = 0; i < ids.balls_x.size(); ++i) {
+        add_definition(out, ids.balls_x[i], half, OTHER_MIN);
+        add_definition(out, ids.balls_y[i], half, OTHER_MIN);
+    }
+}
+
+// An input is changed when its previous reading is absent or differs (exactly, for axes).
+template <typename Reading>
+bool changed(const std::vector<std::optional<Reading>>& previous, const std::vector<Reading>& current, std::size_t i) {
+    return i >= previous.size() || previous[i] != current[i];
+}
+
+template <typename Reading>
+std::size_t count_changed(const std::vector<std::optional<Reading>>& previous, const std::vector<Reading>& current) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < current.size(); ++i) count += changed(previous, current, i);
+    return count;
+}
+
+void add_value(std::vector<LiveParameterValue>& out, const InputIds& ids, Number value) {
+    out.push_back({ids.generic, value});
+    if (ids.named) out.push_back({*ids.named, value});
+}
+
+// A hat or ball: generic X and Y, then named X and Y.
+void add_pair(std::vector<LiveParameterValue>& out, const InputIds& x_ids, const InputIds& y_ids, IntPair value) {
+    const Number x = std::int64_t{value.first};
+    const Number y = std::int64_t{value.second};
+    out.push_back({x_ids.generic, x});
+    out.push_back({y_ids.generic, y});
+    if (x_ids.named) out.push_back({*x_ids.named, x});
+    if (y_ids.named) out.push_back({*y_ids.named, y});
+}
+
+}  // namespace
+
+std::vector<LiveParameter> Gamepad::live_parameters() const {
+    std::vector<LiveParameter> definitions;
+    add_definitions(definitions, ids_, Half::named);
+    add_definitions(definitions, ids_, Half::generic);
+    return definitions;
+}
+
+std::vector<LiveParameterValue> Gamepad::updated_live_parameter_values() const {
+    // Two records per changed input and four per changed hat or ball at the most: one
+    // allocation for the whole list.
+    const std::size_t most = 2 * (count_changed(preAxis, axis) + count_changed(preBtns, btns)) +
+                             4 * (count_changed(preHats, hats) + count_changed(preBalls, balls));
+    std::vector<LiveParameterValue> values;
+    if (most == 0) return values;
+    values.reserve(most);
+    for (std::size_t i = 0; i < axis.size(); ++i) {
+        if (changed(preAxis, axis, i)) add_value(values, ids_.axes[i], axis[i]);
+    }
+    for (std::size_t i = 0; i < hats.size(); ++i) {
+        if (changed(preHats, hats, i)) add_pair(values, ids_.hats_x[i], ids_.hats_y[i], hats[i]);
+    }
+    for (std::size_t i = 0; i < btns.size(); ++i) {
+        if (changed(preBtns, btns, i)) add_value(values, ids_.buttons[i], std::int64_t{btns[i]});
+    }
+    for (std::size_t i = 0; i < balls.size(); ++i) {
+        if (changed(preBalls, balls, i)) add_pair(values, ids_.balls_x[i], ids_.balls_y[i], balls[i]);
+    }
+    return values;
+}
+
+}  // namespace vorivaver

@@ -1,0 +1,189 @@
+// The three screens as tables of (text, x, y), drawn on a recording canvas; the pad screen
+// reads Gamepads on SDL virtual joysticks.
+#include "app/screens.hpp"
+#include "gamepad/gamepad.hpp"
+#include "recording_canvas.hpp"
+#include "virtual_pad.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using vorivaver::RecordedError;
+using windowtest::DrawnText;
+using windowtest::PadLayout;
+using windowtest::RecordingCanvas;
+using windowtest::VirtualPad;
+using Table = std::vector<DrawnText>;
+
+// A screen starts with one fill, draws its texts and ends with one present.
+std::string steps_for(const Table& texts) { return "F" + std::string(texts.size(), 'T') + "P"; }
+
+const Table CHECK_LIST = {
+    {"接続中...", 10, 40},
+    {"確認事項", 10, 60},
+    {"- Ombrix Stage が実行中である", 30, 80},
+    {"- Ombrix Stage のプラグイン・ポート番号が 22022 (初期値)", 30, 100},
+    {"- Ombrix Stage でこのプラグインを有効にしている", 30, 120},
+};
+
+struct ConnectingCase {
+    const char* title;
+    RecordedError error;
+    Table error_lines;
+    friend void PrintTo(const ConnectingCase& c, std::ostream* out) { *out << c.title; }
+};
+
+class ConnectingScreen : public testing::TestWithParam<ConnectingCase> {};
+
+TEST_P(ConnectingScreen, ShowsTheCheckListAndTheRecordedFailure) {
+    RecordingCanvas canvas;
+    vorivaver::showConnectingMessage(canvas, GetParam().error);
+
+    Table expected = CHECK_LIST;
+    expected.insert(expected.end(), GetParam().error_lines.begin(), GetParam().error_lines.end());
+    EXPECT_EQ(canvas.texts, expected);
+    EXPECT_EQ(canvas.steps, steps_for(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, ConnectingScreen,
+    testing::Values(ConnectingCase{"NoFailure", std::nullopt, {}},
+                    ConnectingCase{"Failure",
+                                   "Connection refused",
+                                   {{"Error", 10, 180}, {"Connection refused", 30, 200}}},
+                    // A time-out has no text: the heading still says that something failed.
+                    ConnectingCase{"FailureWithoutText", "", {{"Error", 10, 180}, {"", 30, 200}}}),
+    [](const auto& info) { return info.param.title; });
+
+TEST(NoGamepadScreen, AsksForAGamepad) {
+    RecordingCanvas canvas;
+    vorivaver::showNoGamepadMessage(canvas);
+
+    const Table expected = {
+        {"ゲームパッドが見つかりません", 10, 40},
+        {"PC にゲームパッドを接続してください", 10, 60},
+    };
+    EXPECT_EQ(canvas.texts, expected);
+    EXPECT_EQ(canvas.steps, steps_for(expected));
+}
+
+Table pad_screen(const vorivaver::Gamepad& gamepad) {
+    RecordingCanvas canvas;
+    vorivaver::showPad(canvas, gamepad);
+    EXPECT_EQ(canvas.steps, steps_for(canvas.texts));
+    return canvas.texts;
+}
+
+TEST(PadScreen, NamesEveryInputOfAProfiledController) {
+    VirtualPad pad({.name = "PS4 Controller", .axes = 6, .buttons = 16});
+    pad.set_button(15, 1);
+    const vorivaver::Gamepad gamepad = pad.gamepad();
+
+    const Table expected = {
+        {"名前: PS4 Controller", 10, 10},
+        {"電源: " + gamepad.power, 10, 30},
+        {"Axis 0: 0.0", 10, 55},    {"(LStickX)", 200, 55},
+        {"Axis 1: 0.0", 10, 75},    {"(LStickY)", 200, 75},
+        {"Axis 2: 0.0", 10, 95},    {"(RStickX)", 200, 95},
+        {"Axis 3: 0.0", 10, 115},   {"(RStickY)", 200, 115},
+        {"Axis 4: 0.0", 10, 135},   {"(LTrigger)", 200, 135},
+        {"Axis 5: 0.0", 10, 155},   {"(RTrigger)", 200, 155},
+        {"Button 0: 0", 10, 175},   {"(RButtonBottom) [Motionable]", 200, 175},
+        {"Button 1: 0", 10, 195},   {"(RButtonRight) [Motionable]", 200, 195},
+        {"Button 2: 0", 10, 215},   {"(RButtonLeft) [Motionable]", 200, 215},
+        {"Button 3: 0", 10, 235},   {"(RButtonTop) [Motionable]", 200, 235},
+        {"Button 4: 0", 10, 255},   {"(LOptionButton)", 200, 255},
+        {"Button 5: 0", 10, 275},   {"(HomeButton)", 200, 275},
+        {"Button 6: 0", 10, 295},   {"(ROptionButton)", 200, 295},
+        {"Button 7: 0", 10, 315},   {"(L3Button)", 200, 315},
+        {"Button 8: 0", 10, 335},   {"(R3Button)", 200, 335},
+        {"Button 9: 0", 10, 355},   {"(L1Button)", 200, 355},
+        {"Button 10: 0", 10, 375},  {"(R1Button)", 200, 375},
+        {"Button 11: 0", 10, 395},  {"(LButtonTop)", 200, 395},
+        {"Button 12: 0", 10, 415},  {"(LButtonBottom)", 200, 415},
+        {"Button 13: 0", 10, 435},  {"(LButtonLeft)", 200, 435},
+        {"Button 14: 0", 10, 455},  {"(LButtonRight)", 200, 455},
+        {"Button 15: 1", 10, 475},  {"(TouchPadButton)", 200, 475},
+    };
+    EXPECT_EQ(pad_screen(gamepad), expected);
+}
+
+TEST(PadScreen, LabelsANamedHatWithoutMotionableMark) {
+    VirtualPad pad({.name = "Xbox 360 Controller", .axes = 6, .buttons = 11, .hats = 1});
+    pad.set_hat(0, SDL_HAT_RIGHTDOWN);
+    const Table screen = pad_screen(pad.gamepad());
+
+    // Rows 0-5 are the axes, 6-16 the buttons, row 17 the hat.
+    ASSERT_EQ(screen.size(), 2u + 2 * 18);
+    EXPECT_EQ(screen[2 + 2 * 9], (DrawnText{"Button 3: 0", 10, 235}));
+    EXPECT_EQ(screen[2 + 2 * 9 + 1], (DrawnText{"(RButtonTop) [Motionable]", 200, 235}));
+    EXPECT_EQ(screen[screen.size() - 2], (DrawnText{"Hat 0: (1, -1)", 10, 395}));
+    EXPECT_EQ(screen.back(), (DrawnText{"(Dpad)", 200, 395}));
+}
+
+TEST(PadScreen, ShowsReadingsOfAnUnprofiledControllerWithoutLabels) {
+    VirtualPad pad({.name = "Generic USB Joystick", .axes = 5, .buttons = 2, .hats = 1});
+    pad.set_axis(1, -32768);
+    pad.set_axis(2, -16384);
+    pad.set_axis(3, -1);  // one step from the centre
+    pad.set_axis(4, 32767);
+    pad.set_button(1, 1);
+    pad.set_hat(0, SDL_HAT_LEFTUP);
+    const vorivaver::Gamepad gamepad = pad.gamepad();
+
+    const Table expected = {
+        {"名前: Generic USB Joystick", 10, 10},
+        {"電源: " + gamepad.power, 10, 30},
+        {"Axis 0: 0.0", 10, 55},
+        {"Axis 1: -1.0", 10, 75},
+        {"Axis 2: -0.5", 10, 95},
+        {"Axis 3: -3.0517578125e-05", 10, 115},
+        {"Axis 4: 1.0", 10, 135},
+        {"Button 0: 0", 10, 155},
+        {"Button 1: 1", 10, 175},
+        {"Hat 0: (-1, 1)", 10, 195},
+    };
+    EXPECT_EQ(pad_screen(gamepad), expected);
+}
+
+TEST(PadScreen, ShowsOnlyNameAndPowerOfAControllerWithoutInputs) {
+    VirtualPad pad({.name = "Xbox 360 Controller"});
+    const vorivaver::Gamepad gamepad = pad.gamepad();
+
+    const Table expected = {{"名前: Xbox 360 Controller", 10, 10}, {"電源: " + gamepad.power, 10, 30}};
+    EXPECT_EQ(pad_screen(gamepad), expected);
+}
+
+// Virtual joysticks have no trackballs; this reader supplies one, behind a hat.
+class JoystickWithBall : public vorivaver::JoystickReader {
+public:
+    std::string name() const override { return "Trackball Pad"; }
+    std::string guid() const override { return "00000000000000000000000000000000"; }
+    std::string power() const override { return "wired"; }
+    int num_axes() const override { return 0; }
+    int num_buttons() const override { return 1; }
+    int num_hats() const override { return 1; }
+    int num_balls() const override { return 2; }
+    std::int16_t axis(int) const override { return 0; }
+    std::uint8_t button(int) const override { return 0; }
+    std::uint8_t hat(int) const override { return SDL_HAT_CENTERED; }
+    std::pair<int, int> ball(int index) override { return index == 0 ? std::pair{-12, 7} : std::pair{0, 0}; }
+};
+
+TEST(PadScreen, ShowsBallsAfterHats) {
+    const vorivaver::Gamepad gamepad(std::make_unique<JoystickWithBall>());
+
+    const Table expected = {
+        {"名前: Trackball Pad", 10, 10}, {"電源: wired", 10, 30},      {"Button 0: 0", 10, 55},
+        {"Hat 0: (0, 0)", 10, 75},       {"Ball 0: (-12, 7)", 10, 95}, {"Ball 1: (0, 0)", 10, 115},
+    };
+    EXPECT_EQ(pad_screen(gamepad), expected);
+}
+
+}  // namespace
