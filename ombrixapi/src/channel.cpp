@@ -8,7 +8,6 @@
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
-#include <boost/asio/experimental/awaitable_operators.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/this_coro.hpp>
 #include <boost/asio/use_awaitable.hpp>
@@ -26,9 +25,6 @@ namespace beast = boost::beast;
 namespace websocket = beast::websocket;
 using boost::json::object;
 constexpr auto tuple_awaitable = asio::as_tuple(asio::use_awaitable);
-
-// How long a dropped client's connection may take to close politely before it is cut.
-constexpr auto ABANDON_CLOSE_TIMEOUT = std::chrono::seconds(1);
 
 // One message to write and, for a request, the wait for its reply. The waiting coroutine
 // sleeps on `wake`; whoever settles the request cancels the timer to wake it.
@@ -82,9 +78,12 @@ public:
         if (closing->failure) std::rethrow_exception(closing->failure);
     }
 
+    // Cutting the TCP connection at once is safe wherever the client goes, even while its
+    // event loop is being torn down; the host sees a lost connection.
     void abandon() override {
         if (state_ != State::open) return;
-        asio::co_spawn(stream_->get_executor(), close_politely(shared_from_this()), asio::detached);
+        boost::system::error_code ignored;
+        beast::get_lowest_layer(*stream_).socket().close(ignored);
     }
 
 private:
@@ -188,22 +187,6 @@ private:
         }
         closed_cleanly_ = is_clean_close_code(stream_->reason().code);
         item.settle(object{});
-    }
-
-    static asio::awaitable<void> close_politely(std::shared_ptr<WebSocketChannel> self) {
-        using namespace asio::experimental::awaitable_operators;
-        asio::steady_timer deadline(self->stream_->get_executor(), ABANDON_CLOSE_TIMEOUT);
-        co_await (self->close_quietly() || deadline.async_wait(tuple_awaitable));
-        boost::system::error_code ignored;
-        beast::get_lowest_layer(*self->stream_).socket().close(ignored);
-    }
-
-    asio::awaitable<void> close_quietly() {
-        try {
-            co_await close();
-        } catch (const std::exception&) {
-            // The connection is being dropped either way.
-        }
     }
 
     // The reader: sorts every message into the reply line or the event queue until the

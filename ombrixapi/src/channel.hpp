@@ -25,7 +25,7 @@ public:
     virtual boost::asio::awaitable<boost::json::object> exchange(std::string text) = 0;
     /// Normal closing handshake (1000), waited for; nothing when not open or closed.
     virtual boost::asio::awaitable<void> close() = 0;
-    /// The owning client is gone: close the connection in the background.
+    /// The owning client is gone: cut the connection.
     virtual void abandon() = 0;
 };
 

@@ -65,7 +65,7 @@ public:
     /// With `debug`, every request and reply is logged ("Sending request: ...",
     /// "Received response: ..."), with the value of every "Token" key masked.
     explicit OmbrixRequest(int port = 22022, const std::string& ip = "localhost", bool debug = false);
-    /// Closes the connection if one is open, without waiting for the host.
+    /// Cuts the connection if one is open (no closing handshake: nothing can be awaited here).
     ~OmbrixRequest();
     OmbrixRequest(const OmbrixRequest&) = delete;
     OmbrixRequest& operator=(const OmbrixRequest&) = delete;

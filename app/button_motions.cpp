@@ -1,0 +1,118 @@
+#include "app/button_motions.hpp"
+
+#include "gamepad/os_config.hpp"
+#include "ombrixapi/json_text.hpp"
+#include "ombrixapi/log.hpp"
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/deferred.hpp>
+#include <boost/asio/experimental/parallel_group.hpp>
+#include <boost/asio/this_coro.hpp>
+
+namespace vorivaver {
+namespace {
+
+using ombrixapi::OmbrixRequest;
+using OptionalField = OmbrixRequest::optional_field;
+constexpr auto& MOTIONABLE_BUTTONS = oSConfig::GameControllerConfig::MOTIONABLE_BUTTONS;
+
+// The host always sends these lists; should one be missing, the plugin binds nothing from
+// it rather than dropping a working connection, and says so once.
+const boost::json::array& list_in(const OptionalField& field, std::string_view what) {
+    static const boost::json::array none;
+    if (field && field->is_array()) return field->get_array();
+    ombrixapi::log_line("Reply has no \"" + std::string(what) + "\" list; nothing bound from it");
+    return none;
+}
+
+std::string_view text_member(const boost::json::value& entry, std::string_view key) {
+    const auto* object = entry.if_object();
+    const auto* member = object ? object->if_contains(key) : nullptr;
+    return member && member->is_string() ? std::string_view(member->get_string()) : std::string_view();
+}
+
+// Appends a binding for every motion of `owner` whose name is a motionable name; false
+// when the guarded GetMotions failed.
+boost::asio::awaitable<bool> bind_motions_of(HostConnection& host, std::string owner,
+                                             std::vector<MotionBinding>& bindings) {
+    const auto motions = co_await host.guarded<OptionalField>(
+        [owner](OmbrixRequest& client) { return client.get_motions(owner); });
+    if (!motions) co_return false;
+    for (const auto& motion : list_in(*motions, "Motions")) {
+        const std::string_view name = text_member(motion, "Name");
+        for (const std::string_view motionable : MOTIONABLE_BUTTONS) {
+            if (name == motionable) {
+                bindings.push_back({owner, std::string(text_member(motion, "MotionPath")), std::string(motionable)});
+            }
+        }
+    }
+    co_return true;
+}
+
+bool is_press_of(const ombrixapi::LiveParameterValue& record, std::string_view name) {
+    if (record.id != name) return false;
+    return std::visit([](auto value) { return value == 1; }, record.value);
+}
+
+}  // namespace
+
+boost::asio::awaitable<std::vector<MotionBinding>> safe_get_motions(HostConnection& host) {
+    std::vector<MotionBinding> bindings;
+    const auto models = co_await host.guarded<OptionalField>([](OmbrixRequest& client) { return client.get_models(); });
+    if (!models) co_return std::vector<MotionBinding>{};
+    for (const auto& model : list_in(*models, "Models")) {
+        const std::string_view model_id = text_member(model, "ModelId");
+        if (model_id.empty()) continue;
+        if (!co_await bind_motions_of(host, std::string(model_id), bindings)) co_return std::vector<MotionBinding>{};
+    }
+
+    const auto items = co_await host.guarded<OptionalField>([](OmbrixRequest& client) { return client.get_items(); });
+    if (!items) co_return std::vector<MotionBinding>{};
+    for (const auto& item : list_in(*items, "Items")) {
+        const std::string_view item_id = text_member(item, "ItemId");
+        if (text_member(item, "ItemType") != "Quelfa" || item_id.empty()) continue;
+        if (!co_await bind_motions_of(host, std::string(item_id), bindings)) co_return std::vector<MotionBinding>{};
+    }
+    co_return bindings;
+}
+
+boost::asio::awaitable<bool> safe_start_motions(HostConnection& host, const std::vector<MotionBinding>& bindings,
+                                                std::string_view name) {
+    std::vector<const MotionBinding*> chosen;
+    for (const auto& binding : bindings)
+        if (binding.motionName == name) chosen.push_back(&binding);
+    if (chosen.empty()) co_return true;
+
+    // Nothing to return from a batch; the guarded call needs a value type.
+    struct Started {};
+    const auto started = co_await host.guarded<Started>([&chosen](OmbrixRequest& client) -> boost::asio::awaitable<Started> {
+        const auto executor = co_await boost::asio::this_coro::executor;
+        using StartOperation = decltype(boost::asio::co_spawn(executor, client.start_motion({}, {}), boost::asio::deferred));
+        std::vector<StartOperation> starts;
+        for (const MotionBinding* binding : chosen) {
+            starts.push_back(boost::asio::co_spawn(executor, client.start_motion(binding->objId, binding->motionPath),
+                                                   boost::asio::deferred));
+        }
+        // Requests leave in binding order; the first failure cancels the rest.
+        auto [order, failures, replies] = co_await boost::asio::experimental::make_parallel_group(std::move(starts))
+                                              .async_wait(boost::asio::experimental::wait_for_one_error(),
+                                                          boost::asio::deferred);
+        for (const std::size_t index : order)
+            if (failures[index]) std::rethrow_exception(failures[index]);
+        co_return Started{};
+    });
+    co_return started.has_value();
+}
+
+boost::asio::awaitable<void> trigger_motions(HostConnection& host, const std::vector<MotionBinding>& bindings,
+                                             const std::vector<ombrixapi::LiveParameterValue>& changes) {
+    for (const auto& record : changes) {
+        for (const std::string_view name : MOTIONABLE_BUTTONS) {
+            if (!is_press_of(record, name)) continue;
+            if (!host.client()) co_return;
+            co_await safe_start_motions(host, bindings, name);
+        }
+    }
+}
+
+}  // namespace vorivaver

@@ -1,0 +1,158 @@
+#include "app/frame_loop.hpp"
+
+#include "app/gamepad_search.hpp"
+#include "app/screens.hpp"
+#include "app/status_window.hpp"
+#include "ombrixapi/json_text.hpp"
+#include "ombrixapi/log.hpp"
+
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/this_coro.hpp>
+#include <boost/asio/use_awaitable.hpp>
+
+#include <SDL.h>
+
+namespace vorivaver {
+namespace {
+
+using ombrixapi::OmbrixRequest;
+
+// An event's name and data as its log line shows them: a text as it is, anything else as
+// its JSON text, a missing member as null.
+std::string event_part(const boost::json::object& event, std::string_view key) {
+    const auto* member = event.if_contains(key);
+    if (!member) return "null";
+    if (member->is_string()) return std::string(member->get_string());
+    return ombrixapi::to_json_text(*member);
+}
+
+std::optional<bool> enabled_flag(const boost::json::object& event) {
+    const auto* data = event.if_contains("Data");
+    const auto* enabled = data && data->is_object() ? data->get_object().if_contains("Enabled") : nullptr;
+    if (!enabled || !enabled->is_bool()) return std::nullopt;
+    return enabled->get_bool();
+}
+
+}  // namespace
+
+boost::asio::awaitable<bool> safe_insert_live_parameters(HostConnection& host,
+                                                         std::vector<ombrixapi::LiveParameter> live_parameters) {
+    const auto reply = co_await host.guarded<boost::json::object>(
+        [&live_parameters](OmbrixRequest& client) { return client.insert_live_parameters(std::move(live_parameters)); });
+    co_return reply.has_value();
+}
+
+boost::asio::awaitable<bool> safe_set_live_parameter_values(HostConnection& host,
+                                                            std::vector<ombrixapi::LiveParameterValue> values) {
+    const auto reply = co_await host.guarded<boost::json::object>(
+        [&values](OmbrixRequest& client) { return client.set_live_parameter_values(std::move(values)); });
+    co_return reply.has_value();
+}
+
+FrameLoop::FrameLoop(boost::asio::any_io_executor executor, Canvas& screen, HostAddress host)
+    : executor_(executor), screen_(screen), host_(executor, std::move(host)) {}
+
+boost::asio::awaitable<void> FrameLoop::run() {
+    host_.start_connection_task();
+    start_gamepad_search(std::nullopt);
+    gamepad_count_ = SDL_NumJoysticks();
+    for (;;) {
+        if (!take_window_events()) co_return;
+        co_await pause();
+        if (host_.client()) co_await drain_host_events();
+        if (!host_.client() && !co_await check_connection()) continue;
+        if (gamepad_) check_hot_plug();
+        if (!gamepad_ && !check_gamepad_presence()) continue;
+        if (host_.client() && gamepad_) co_await bridge();
+    }
+}
+
+bool FrameLoop::take_window_events() {
+    // Taking the events is also what refreshes SDL's joystick readings and count.
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) return false;
+    }
+    return true;
+}
+
+boost::asio::awaitable<void> FrameLoop::pause() {
+    boost::asio::steady_timer timer(executor_, FRAME_PAUSE);
+    co_await timer.async_wait(boost::asio::use_awaitable);
+}
+
+boost::asio::awaitable<void> FrameLoop::drain_host_events() {
+    while (host_.client() && !host_.client()->event_queue().empty()) {
+        auto& queue = host_.client()->event_queue();
+        const boost::json::object event = std::move(queue.front());
+        queue.pop_front();
+        const std::string name = event_part(event, "Method");
+        ombrixapi::log_line("Event: " + name + ", Data: " + event_part(event, "Data"));
+        if (name != "NotifyEnabledChanged") continue;
+
+        const auto enabled = enabled_flag(event);
+        if (!enabled) continue;  // an event without a truth value changes nothing
+        connection_enabled_ = *enabled;
+        if (*enabled) {
+            host_.error().reset();
+            motions_ = co_await safe_get_motions(host_);
+        } else {
+            showConnectingMessage(screen_, host_.error());
+        }
+    }
+}
+
+boost::asio::awaitable<bool> FrameLoop::check_connection() {
+    showConnectingMessage(screen_, host_.error());
+    auto& task = host_.connection_task();
+    if (!task.finished()) co_return false;
+    host_.error().reset();
+    if (task.failed()) {
+        host_.fail(task.failure());
+    } else {
+        host_.take_client(task.take_result());
+        motions_ = co_await safe_get_motions(host_);
+        connection_enabled_ = true;
+    }
+    co_return true;
+}
+
+void FrameLoop::check_hot_plug() {
+    const int count = SDL_NumJoysticks();
+    if (count == gamepad_count_) return;
+    gamepad_count_ = count;
+    std::string guid = gamepad_->js->guid();
+    gamepad_.reset();
+    if (find_gamepad_task_.finished()) start_gamepad_search(std::move(guid));
+}
+
+bool FrameLoop::check_gamepad_presence() {
+    showNoGamepadMessage(screen_);
+    if (!find_gamepad_task_.finished()) return false;
+    gamepad_ = find_gamepad_task_.take_result();
+    return true;
+}
+
+boost::asio::awaitable<void> FrameLoop::bridge() {
+    gamepad_->update();
+    if (connection_enabled_) showPad(screen_, *gamepad_);
+    if (!parameter_inserted_) {
+        parameter_inserted_ = co_await safe_insert_live_parameters(host_, gamepad_->live_parameters());
+    }
+    if (!parameter_inserted_) co_return;
+    const auto changes = gamepad_->updated_live_parameter_values();
+    if (!changes.empty() && !co_await safe_set_live_parameter_values(host_, changes)) parameter_inserted_ = false;
+    co_await trigger_motions(host_, motions_, changes);
+}
+
+void FrameLoop::start_gamepad_search(std::optional<std::string> guid) {
+    find_gamepad_task_ = TaskHandle<std::unique_ptr<Gamepad>>::start(executor_, find_gamepad(std::move(guid)));
+}
+
+boost::asio::awaitable<void> main() {
+    StatusWindow window;
+    FrameLoop loop(co_await boost::asio::this_coro::executor, window);
+    co_await loop.run();
+}
+
+}  // namespace vorivaver

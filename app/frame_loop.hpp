@@ -1,0 +1,81 @@
+#pragma once
+// The frame loop, the heart of the plugin: in frames of a 10 ms pause plus the frame's
+// work it takes the window's events, drains the host's events, watches the connection and
+// the controller and, while both are present, reads the controller, inserts its live
+// parameters once, sends every change and starts the motions of pressed buttons.
+// It never waits for the connection task or the gamepad search: it asks once per frame
+// whether they have finished.
+
+#include "app/button_motions.hpp"
+#include "app/canvas.hpp"
+#include "app/connection_setup.hpp"
+#include "app/host_connection.hpp"
+#include "app/task_handle.hpp"
+#include "gamepad/gamepad.hpp"
+
+#include <boost/asio/any_io_executor.hpp>
+#include <boost/asio/awaitable.hpp>
+
+#include <memory>
+#include <vector>
+
+namespace vorivaver {
+
+/// How long each frame pauses before its work.
+inline constexpr std::chrono::milliseconds FRAME_PAUSE{10};
+
+/// Inserts the definitions as a guarded call; true on success.
+boost::asio::awaitable<bool> safe_insert_live_parameters(HostConnection& host,
+                                                         std::vector<ombrixapi::LiveParameter> live_parameters);
+/// Sends the change list (no model id) as a guarded call; true on success.
+boost::asio::awaitable<bool> safe_set_live_parameter_values(HostConnection& host,
+                                                            std::vector<ombrixapi::LiveParameterValue> values);
+
+class FrameLoop {
+public:
+    /// `screen` is where the screens are drawn: the status window (whose set-up has started
+    /// SDL), or a canvas that also records what was drawn.
+    FrameLoop(boost::asio::any_io_executor executor, Canvas& screen, HostAddress host = {});
+
+    /// Starts the connection task and the gamepad search, then runs frames until a quit
+    /// event arrives (closing the window produces one); returns then, at once.
+    boost::asio::awaitable<void> run();
+
+    // What the loop holds, for whoever watches it.
+    HostConnection& host() { return host_; }
+    const Gamepad* gamepad() const { return gamepad_.get(); }
+    bool parameter_inserted() const { return parameter_inserted_; }
+    bool connection_enabled() const { return connection_enabled_; }
+    const std::vector<MotionBinding>& motions() const { return motions_; }
+
+private:
+    /// Step 1: false when a quit event arrived.
+    bool take_window_events();
+    boost::asio::awaitable<void> pause();
+    boost::asio::awaitable<void> drain_host_events();
+    /// Step 4: false when the frame ends here.
+    boost::asio::awaitable<bool> check_connection();
+    void check_hot_plug();
+    /// Step 6: false when the frame ends here.
+    bool check_gamepad_presence();
+    boost::asio::awaitable<void> bridge();
+
+    void start_gamepad_search(std::optional<std::string> guid);
+
+    boost::asio::any_io_executor executor_;
+    Canvas& screen_;
+    HostConnection host_;
+    std::unique_ptr<Gamepad> gamepad_;
+    TaskHandle<std::unique_ptr<Gamepad>> find_gamepad_task_;
+    int gamepad_count_ = 0;
+    bool parameter_inserted_ = false;
+    std::vector<MotionBinding> motions_;
+    bool connection_enabled_ = false;
+};
+
+/// The plugin's frame loop as the program runs it: sets up the status window (starting
+/// SDL), then runs a FrameLoop against the host at `localhost:22022` until the window is
+/// closed. Throws StatusWindowError when the window cannot be set up.
+boost::asio::awaitable<void> main();
+
+}  // namespace vorivaver
