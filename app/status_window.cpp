@@ -12,6 +12,8 @@ namespace {
 constexpr Uint32 SDL_SUBSYSTEMS = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK;
 constexpr std::string_view FONT_FAMILY = "meiryo";
 constexpr int FONT_SIZE = 12;
+constexpr SDL_Color TEXT_COLOUR{255, 255, 255, 255};
+constexpr SDL_Color BACKGROUND_COLOUR{0, 0, 0, 255};
 // Lines of the last two calls stay cached, so that two screens drawn alternately (the
 // frame loop can draw two in one frame) do not render each other's lines afresh.
 constexpr unsigned KEPT_CALLS = 2;
@@ -53,7 +55,9 @@ StatusWindow::Subsystems::~Subsystems() {
 }
 
 StatusWindow::StatusWindow(TextCaching caching)
-    : window_(create_window()), font_(open_font()), lines_(font_.get(), caching == TextCaching::on ? KEPT_CALLS : 0) {
+    : window_(create_window()),
+      font_(open_font()),
+      lines_(font_.get(), {TEXT_COLOUR, BACKGROUND_COLOUR}, caching == TextCaching::on ? KEPT_CALLS : 0) {
     if (!SDL_GetWindowSurface(window_.get())) fail("SDL_GetWindowSurface", SDL_GetError());
     if (SDL_UpdateWindowSurface(window_.get()) != 0) fail("SDL_UpdateWindowSurface", SDL_GetError());
     showConnectingMessage(*this, std::nullopt);
@@ -63,12 +67,14 @@ void StatusWindow::fill_background() {
     // The window's surface is replaced when the user resizes the window, so it is fetched
     // anew for every screen.
     surface_ = SDL_GetWindowSurface(window_.get());
-    if (surface_) SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
+    if (!surface_) return;
+    SDL_FillRect(surface_, nullptr,
+                 SDL_MapRGB(surface_->format, BACKGROUND_COLOUR.r, BACKGROUND_COLOUR.g, BACKGROUND_COLOUR.b));
 }
 
 void StatusWindow::draw_text(std::string_view text, int x, int y) {
     if (text.empty() || !surface_) return;
-    SDL_Surface* line = lines_.rendered(text);
+    SDL_Surface* line = lines_.line(text, *surface_->format);
     if (!line) return;
     SDL_Rect where{x, y, line->w, line->h};
     SDL_BlitSurface(line, nullptr, surface_, &where);

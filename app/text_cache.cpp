@@ -2,18 +2,34 @@
 
 namespace vorivaver {
 
-TextCache::TextCache(TTF_Font* font, unsigned kept_calls) : font_(font), kept_calls_(kept_calls) {}
+TextCache::TextCache(TTF_Font* font, Colours colours, unsigned kept_calls)
+    : font_(font), colours_(colours), kept_calls_(kept_calls) {}
 
-SDL_Surface* TextCache::rendered(std::string_view text) {
+SDL_Surface* TextCache::line(std::string_view text, const SDL_PixelFormat& format) {
     auto found = lines_.find(text);
     if (found == lines_.end()) {
         std::string key(text);
-        constexpr SDL_Color WHITE{255, 255, 255, 255};
-        SDL_Surface* surface = TTF_RenderUTF8_Blended(font_, key.c_str(), WHITE);
-        found = lines_.emplace(std::move(key), Line{std::unique_ptr<SDL_Surface, SurfaceDeleter>(surface), call_}).first;
+        Surface rendered(TTF_RenderUTF8_Blended(font_, key.c_str(), colours_.text));
+        found = lines_.emplace(std::move(key), Line{std::move(rendered), false, call_}).first;
+    } else if (!found->second.composed && found->second.last_used != call_) {
+        // Composing pays only for a line that lasts: a reading that changes at every call
+        // is never composed.
+        compose(found->second, format);
     }
     found->second.last_used = call_;
     return found->second.surface.get();
+}
+
+void TextCache::compose(Line& line, const SDL_PixelFormat& format) const {
+    line.composed = true;  // once, even when it fails: the rendered line still draws
+    if (!line.surface) return;
+    const SDL_Surface& rendered = *line.surface;
+    Surface composed(SDL_CreateRGBSurfaceWithFormat(0, rendered.w, rendered.h, format.BitsPerPixel, format.format));
+    if (!composed) return;
+    const SDL_Color& background = colours_.background;
+    SDL_FillRect(composed.get(), nullptr, SDL_MapRGB(composed->format, background.r, background.g, background.b));
+    if (SDL_BlitSurface(line.surface.get(), nullptr, composed.get(), nullptr) != 0) return;
+    line.surface = std::move(composed);
 }
 
 void TextCache::end_call() {

@@ -16,7 +16,6 @@ namespace {
 
 using vorivaver::RecordedError;
 using windowtest::DrawnText;
-using windowtest::PadLayout;
 using windowtest::RecordingCanvas;
 using windowtest::VirtualPad;
 using Table = std::vector<DrawnText>;

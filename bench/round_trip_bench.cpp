@@ -1,0 +1,115 @@
+// Sequential request/reply round trips against ombrix-stage-sim running as a separate
+// process on loopback: the client's get_connection_status against a bare Beast client
+// that writes the same request text and reads the reply text without parsing it.
+
+#include "child_process.hpp"
+#include "ombrixapi/ombrix_request.hpp"
+
+#include <benchmark/benchmark.h>
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/websocket.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+
+const std::string REQUEST_TEXT = R"({"oSPlugin": "1.0.1", "Type": "Request", "Method": "GetConnectionStatus", "Data": {}})";
+
+std::uint16_t free_port() {
+    asio::io_context context;
+    asio::ip::tcp::acceptor acceptor(context, {asio::ip::make_address("127.0.0.1"), 0});
+    return acceptor.local_endpoint().port();
+}
+
+// The simulated host in its own process, shared by both benchmarks.
+struct SimulatedHostProcess {
+    SimulatedHostProcess() : port(free_port()) {
+        // ombrix-stage-sim lands in the same directory as this program.
+        const auto program = (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "ombrix-stage-sim").string();
+        process = std::make_unique<testsupport::ChildProcess>(
+            program, std::vector<std::string>{"--port", std::to_string(port)});
+        process->wait_for_line([](const std::string& line) { return line.find("listening") != std::string::npos; });
+    }
+    std::uint16_t port;
+    std::unique_ptr<testsupport::ChildProcess> process;
+};
+
+SimulatedHostProcess& simulated_host() {
+    static SimulatedHostProcess host;
+    return host;
+}
+
+void client_round_trip(benchmark::State& state) {
+    asio::io_context context;
+    ombrixapi::OmbrixRequest client(simulated_host().port, "127.0.0.1");
+    asio::co_spawn(context, [&]() -> asio::awaitable<void> {
+        co_await client.get_connection_status();  // opens the connection outside the timing
+        for (auto _ : state) benchmark::DoNotOptimize(co_await client.get_connection_status());
+    }, asio::detached);
+    context.run();
+    state.counters["calls/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(client_round_trip)->UseRealTime()->MinTime(2.0);
+
+void bare_beast_round_trip(benchmark::State& state) {
+    asio::io_context context;
+    asio::co_spawn(context, [&]() -> asio::awaitable<void> {
+        beast::websocket::stream<beast::tcp_stream> stream(context);
+        asio::ip::tcp::resolver resolver(context);
+        const auto endpoints =
+            co_await resolver.async_resolve("127.0.0.1", std::to_string(simulated_host().port), asio::use_awaitable);
+        co_await beast::get_lowest_layer(stream).async_connect(endpoints, asio::use_awaitable);
+        beast::get_lowest_layer(stream).socket().set_option(asio::ip::tcp::no_delay(true));
+        co_await stream.async_handshake("127.0.0.1", "/", asio::use_awaitable);
+        stream.text(true);
+        beast::flat_buffer reply;
+        for (auto _ : state) {
+            co_await stream.async_write(asio::buffer(REQUEST_TEXT), asio::use_awaitable);
+            co_await stream.async_read(reply, asio::use_awaitable);
+            benchmark::DoNotOptimize(reply.data());
+            reply.clear();
+        }
+        co_await stream.async_close(beast::websocket::close_code::normal, asio::use_awaitable);
+    }, asio::detached);
+    context.run();
+    state.counters["calls/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(bare_beast_round_trip)->UseRealTime()->MinTime(2.0);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const double client = times_["client_round_trip/min_time:2.000/real_time"];
+        const double bare = times_["bare_beast_round_trip/min_time:2.000/real_time"];
+        std::printf("Round trip: client %.1f us (%.0f calls/s), bare Beast %.1f us (%.0f calls/s): ratio %.2f (goal <= 1.25)\n",
+                    client / 1000, 1e9 / client, bare / 1000, 1e9 / bare, client / bare);
+    }
+
+private:
+    std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+}

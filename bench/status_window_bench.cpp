@@ -1,0 +1,111 @@
+// One pad screen of the status window (SDL's dummy video driver), with every axis reading
+// changed at each call, as when the sticks move: with the cache of rendered lines and
+// without it. Goal: a call within 10% of the 10 ms frame, and the cache at least 2x faster.
+
+#include "app/screens.hpp"
+#include "app/status_window.hpp"
+#include "gamepad/gamepad.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using vorivaver::TextCaching;
+
+struct Pad {
+    const char* title;
+    const char* name;
+    int axes;
+    int buttons;
+    int hats;
+};
+
+const Pad XBOX{"Xbox pad (6 axes, 11 buttons, 1 hat)", "Xbox 360 Controller", 6, 11, 1};
+const Pad SIXTEEN_BUTTONS{"16-button pad (6 axes, 16 buttons)", "PS4 Controller", 6, 16, 0};
+
+// A Gamepad on a new SDL virtual joystick named like the real controller.
+std::unique_ptr<vorivaver::Gamepad> virtual_gamepad(const Pad& pad) {
+    SDL_VirtualJoystickDesc description{};
+    description.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    description.naxes = static_cast<Uint16>(pad.axes);
+    description.nbuttons = static_cast<Uint16>(pad.buttons);
+    description.nhats = static_cast<Uint16>(pad.hats);
+    description.name = pad.name;
+    const int device = SDL_JoystickAttachVirtualEx(&description);
+    SDL_Joystick* joystick = device < 0 ? nullptr : SDL_JoystickOpen(device);
+    if (!joystick) throw std::runtime_error(std::string("virtual joystick: ") + SDL_GetError());
+    return std::make_unique<vorivaver::Gamepad>(std::make_unique<vorivaver::SdlJoystick>(joystick));
+}
+
+void show_pad(benchmark::State& state, vorivaver::StatusWindow* window, vorivaver::Gamepad* gamepad) {
+    std::int16_t raw = 0;
+    for (auto _ : state) {
+        // New readings with long fractions, like a stick that moves.
+        for (double& reading : gamepad->axis) reading = vorivaver::scale_axis(raw += 997);
+        vorivaver::showPad(*window, *gamepad);
+    }
+}
+
+std::string run_name(const Pad& pad, TextCaching caching) {
+    return std::string(pad.title) + (caching == TextCaching::on ? "/cached" : "/uncached");
+}
+
+// Prints, after the usual table, each pad's time per call with and without the cache.
+class CacheReporter : public benchmark::ConsoleReporter {
+public:
+    CacheReporter() : ConsoleReporter(OO_None) {}  // plain text, for logs
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs) microseconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        for (const Pad* pad : {&XBOX, &SIXTEEN_BUTTONS}) {
+            const auto cached_run = microseconds_.find(run_name(*pad, TextCaching::on));
+            const auto uncached_run = microseconds_.find(run_name(*pad, TextCaching::off));
+            if (cached_run == microseconds_.end() || uncached_run == microseconds_.end()) continue;  // filtered out
+            const double cached = cached_run->second;
+            const double uncached = uncached_run->second;
+            std::printf("showPad, %s: %.0f us per call cached, %.0f us uncached: cache %.1fx faster "
+                        "(goals: <= 1000 us, >= 2x)\n",
+                        pad->title, cached, uncached, uncached / cached);
+        }
+    }
+
+private:
+    std::map<std::string, double> microseconds_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    benchmark::Initialize(&argc, argv);
+
+    vorivaver::StatusWindow cached(TextCaching::on);
+    vorivaver::StatusWindow uncached(TextCaching::off);
+    const std::unique_ptr<vorivaver::Gamepad> xbox = virtual_gamepad(XBOX);
+    const std::unique_ptr<vorivaver::Gamepad> sixteen_buttons = virtual_gamepad(SIXTEEN_BUTTONS);
+    for (const auto& [pad, gamepad] :
+         {std::pair{&XBOX, xbox.get()}, std::pair{&SIXTEEN_BUTTONS, sixteen_buttons.get()}}) {
+        for (auto* window : {&uncached, &cached}) {
+            const TextCaching caching = window == &cached ? TextCaching::on : TextCaching::off;
+            benchmark::RegisterBenchmark(run_name(*pad, caching).c_str(), show_pad, window, gamepad)
+                ->Unit(benchmark::kMicrosecond);
+        }
+    }
+
+    CacheReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+}

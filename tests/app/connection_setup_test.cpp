@@ -1,0 +1,198 @@
+// Registration with the host as the plugin does it at every (re)connection: the probe, the
+// stored token, a refused token, waiting for the user to enable the plugin.
+
+#include "app/connection_setup.hpp"
+#include "app/platform_paths.hpp"
+#include "app/token_store.hpp"
+#include "data_home.hpp"
+#include "log_capture.hpp"
+#include "ombrixapi/errors.hpp"
+#include "run_coroutine.hpp"
+#include "simhost/simulated_host.hpp"
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/write.hpp>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sys/stat.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Methods = std::vector<std::string>;
+using simhost::EnableMode;
+using simhost::HostOptions;
+using vorivaver::HostAddress;
+
+std::string read_whole(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+void write_whole(const std::filesystem::path& path, const std::string& content) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+unsigned mode_of(const std::filesystem::path& path) {
+    struct stat status {};
+    stat(path.c_str(), &status);
+    return status.st_mode & 0777;
+}
+
+class ConnectionSetup : public ::testing::Test {
+protected:
+    void start_host(HostOptions options = {}) { host.emplace(context.get_executor(), std::move(options)); }
+
+    std::shared_ptr<ombrixapi::OmbrixRequest> connect() {
+        return testsupport::run_coroutine(context, vorivaver::connect_ombrix_stage(HostAddress{"127.0.0.1", host->port()}));
+    }
+
+    std::string token_sent_last() const {
+        for (auto it = host->received().rbegin(); it != host->received().rend(); ++it) {
+            if (it->method != "EstablishConnection") continue;
+            const auto message = boost::json::parse(it->text).as_object();
+            return std::string(message.at("Data").as_object().at("Token").as_string());
+        }
+        return "(none)";
+    }
+
+    testsupport::DataHome data_home;
+    testsupport::LogCapture log;
+    boost::asio::io_context context;
+    std::optional<simhost::SimulatedHost> host;
+};
+
+TEST_F(ConnectionSetup, FirstStartRegistersAndStoresTheTokenForItsUserAlone) {
+    start_host();
+    const auto client = connect();
+    ASSERT_TRUE(client);
+    EXPECT_EQ(host->received_methods(), (Methods{"RegisterPlugin", "EstablishConnection"}));
+    EXPECT_EQ(host->received().front().text,
+              R"({"oSPlugin": "1.0.1", "Type": "Request", "Method": "RegisterPlugin", "Data": )"
+              R"({"Name": "vORivaver", "Developer": "Quelfa Inc.", "Version": "1.0.1", "Icon": null}})");
+    ASSERT_EQ(host->issued_tokens().size(), 1u);
+    EXPECT_EQ(read_whole(data_home.token_file()), host->issued_tokens()[0]);
+    EXPECT_EQ(token_sent_last(), host->issued_tokens()[0]);
+    EXPECT_EQ(mode_of(data_home.token_file()), 0600u);
+    EXPECT_EQ(mode_of(data_home.app_directory()), 0700u);
+
+    EXPECT_TRUE(log.contains("WebSocket接続が確立しました: ws://127.0.0.1:" + std::to_string(host->port())));
+    EXPECT_TRUE(log.contains_prefix("Error reading file: "));
+    EXPECT_TRUE(log.contains("File written successfully: " + data_home.token_file().string()));
+
+    // The next start re-establishes with the stored token and registers nothing.
+    const auto second = connect();
+    EXPECT_EQ(host->received_methods(), (Methods{"RegisterPlugin", "EstablishConnection", "EstablishConnection"}));
+    EXPECT_EQ(token_sent_last(), host->issued_tokens()[0]);
+}
+
+TEST_F(ConnectionSetup, ARefusedTokenIsRemovedAndReplacedInTheSameRun) {
+    start_host();
+    write_whole(data_home.token_file(), "stale-token");
+    chmod(data_home.token_file().c_str(), 0644);
+    connect();
+    EXPECT_EQ(host->received_methods(), (Methods{"EstablishConnection", "RegisterPlugin", "EstablishConnection"}));
+    EXPECT_TRUE(log.contains("Error! Remove file: API Request Error - Invalid Token"));
+    EXPECT_TRUE(log.contains("File removed successfully: " + data_home.token_file().string()));
+    EXPECT_EQ(read_whole(data_home.token_file()), host->issued_tokens().at(0));
+    EXPECT_EQ(mode_of(data_home.token_file()), 0600u) << "a file with wider access is restricted when replaced";
+}
+
+TEST_F(ConnectionSetup, SendsTheStoredTokenExactlyAsItIs) {
+    start_host();
+    // An empty file is an empty token, a line end is part of the token: the host refuses
+    // both, so the plugin registers anew.
+    for (const std::string stored : {std::string(""), std::string("abc\n"), std::string("\xef\xbb\xbf" "abc")}) {
+        write_whole(data_home.token_file(), stored);
+        connect();
+        ASSERT_GE(host->received().size(), 3u);
+        const auto& refused = host->received()[host->received().size() - 3];
+        const auto data = boost::json::parse(refused.text).as_object().at("Data").as_object();
+        EXPECT_EQ(data.at("Token").as_string(), stored);
+    }
+}
+
+TEST_F(ConnectionSetup, ATokenFileThatIsNotUtf8CountsAsNoToken) {
+    start_host();
+    write_whole(data_home.token_file(), "\xff\xfe bad");
+    connect();
+    EXPECT_EQ(host->received_methods(), (Methods{"RegisterPlugin", "EstablishConnection"}));
+    EXPECT_TRUE(log.contains_prefix("Error reading file: "));
+}
+
+TEST_F(ConnectionSetup, AnUnwritableTokenFileIsLoggedAndTheRunCompletes) {
+    start_host();
+    std::filesystem::create_directories(data_home.token_file());  // a directory where the file should be
+    const auto client = connect();
+    ASSERT_TRUE(client);
+    EXPECT_TRUE(log.contains_prefix("Error writing file: "));
+    EXPECT_EQ(token_sent_last(), host->issued_tokens().at(0)) << "the token is used from memory";
+}
+
+TEST_F(ConnectionSetup, ADataDirectoryThatCannotBeCreatedFailsTheRun) {
+    start_host();
+    write_whole(data_home.root() / "blocker", "a file, not a directory");
+    setenv("XDG_DATA_HOME", (data_home.root() / "blocker").c_str(), 1);
+    EXPECT_THROW(connect(), std::filesystem::filesystem_error);
+}
+
+TEST_F(ConnectionSetup, WaitsForTheUserToEnableThePluginThenRegistersItsPath) {
+    start_host(HostOptions{.enable_mode = EnableMode::after_delay, .enable_delay = 1300ms});
+    connect();
+    const auto methods = host->received_methods();
+    ASSERT_GE(methods.size(), 5u);
+    EXPECT_EQ(methods.back(), "RegisterPluginPath");
+    EXPECT_EQ(std::count(methods.begin(), methods.end(), "RegisterPluginPath"), 1);
+    std::vector<std::chrono::steady_clock::time_point> polls;
+    for (const auto& request : host->received())
+        if (request.method == "GetConnectionStatus") polls.push_back(request.received_at);
+    ASSERT_GE(polls.size(), 2u);
+    for (std::size_t i = 1; i < polls.size(); ++i) EXPECT_GE(polls[i] - polls[i - 1], 450ms);
+    ASSERT_TRUE(host->plugin_path().has_value());
+    EXPECT_EQ(*host->plugin_path(), vorivaver::platform::executable_path().string());
+    EXPECT_TRUE(std::filesystem::path(*host->plugin_path()).is_absolute());
+}
+
+TEST_F(ConnectionSetup, AnEnabledPluginSkipsThePollAndThePath) {
+    start_host(HostOptions{.enable_mode = EnableMode::immediately});
+    connect();
+    connect();
+    const auto methods = host->received_methods();
+    EXPECT_EQ(std::count(methods.begin(), methods.end(), "GetConnectionStatus"), 0);
+    EXPECT_EQ(std::count(methods.begin(), methods.end(), "RegisterPluginPath"), 0);
+}
+
+TEST_F(ConnectionSetup, ProbesSilentlyUntilTheHostListens) {
+    boost::asio::ip::tcp::acceptor reserve(context, {boost::asio::ip::make_address("127.0.0.1"), 0});
+    const std::uint16_t port = reserve.local_endpoint().port();
+    reserve.close();
+
+    bool connected = false;
+    boost::asio::co_spawn(context, vorivaver::wait_for_websocket("127.0.0.1", port),
+                          [&](std::exception_ptr failure) { connected = !failure; });
+    testsupport::run_until(context, [] { return false; }, 1200ms);
+    EXPECT_FALSE(connected);
+    EXPECT_TRUE(log.lines().empty()) << "a refused probe logs nothing";
+
+    start_host(HostOptions{.port = port});
+    ASSERT_TRUE(testsupport::run_until(context, [&] { return connected; }));
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"WebSocket接続が確立しました: ws://127.0.0.1:" + std::to_string(port)}));
+}
+
+TEST_F(ConnectionSetup, APeerThatDoesNotSpeakWebSocketFailsTheProbe) {
+    boost::asio::ip::tcp::acceptor acceptor(context, {boost::asio::ip::make_address("127.0.0.1"), 0});
+    const std::uint16_t port = acceptor.local_endpoint().port();
+    boost::asio::co_spawn(context, [&]() -> boost::asio::awaitable<void> {
+        auto socket = co_await acceptor.async_accept(boost::asio::use_awaitable);
+        const std::string answer = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n";
+        co_await boost::asio::async_write(socket, boost::asio::buffer(answer), boost::asio::use_awaitable);
+    }, boost::asio::detached);
+    EXPECT_THROW(testsupport::run_coroutine(context, vorivaver::wait_for_websocket("127.0.0.1", port)),
+                 ombrixapi::WebSocketError);
+}
+
+}  // namespace

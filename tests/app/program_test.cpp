@@ -1,0 +1,96 @@
+// The real vorivaver program against the simulated host on the host's own port 22022:
+// registration across two starts, waiting to be enabled, and ending on SIGTERM.
+
+#include "child_process.hpp"
+#include "data_home.hpp"
+#include "simhost/simulated_host.hpp"
+#include "wait_until.hpp"
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <sys/stat.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Methods = std::vector<std::string>;
+
+std::string vorivaver_program() { return std::string(std::getenv("VORIVAVER_BIN")) + "/vorivaver"; }
+
+class Program : public ::testing::Test {
+protected:
+    std::unique_ptr<testsupport::ChildProcess> start_program() {
+        return std::make_unique<testsupport::ChildProcess>(
+            vorivaver_program(), std::vector<std::string>{},
+            std::map<std::string, std::string>{{"XDG_DATA_HOME", data_home.root().string()}, {"SDL_VIDEODRIVER", "dummy"}});
+    }
+
+    Methods methods(simhost::SimulatedHostThread& host) {
+        return host.call([](simhost::SimulatedHost& h) { return h.received_methods(); });
+    }
+
+    static void stop(testsupport::ChildProcess& program) {
+        program.send_signal(SIGTERM);
+        EXPECT_EQ(program.wait_for_exit(), 0);
+    }
+
+    testsupport::DataHome data_home;
+};
+
+TEST_F(Program, RegistersOnceAndReestablishesOnTheNextStart) {
+    simhost::SimulatedHostThread host(simhost::HostOptions{.port = 22022});
+    {
+        auto program = start_program();
+        ASSERT_TRUE(testsupport::wait_until([&] { return methods(host).size() >= 2; }));
+        ASSERT_TRUE(program->wait_for_line(
+            [](const std::string& line) { return line.rfind("File written successfully: ", 0) == 0; }));
+        stop(*program);
+    }
+    EXPECT_EQ(methods(host), (Methods{"RegisterPlugin", "EstablishConnection"}));
+    struct stat status {};
+    ASSERT_EQ(stat(data_home.token_file().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    std::ifstream file(data_home.token_file());
+    const std::string stored((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(stored, host.call([](simhost::SimulatedHost& h) { return h.issued_tokens().at(0); }));
+
+    auto second = start_program();
+    ASSERT_TRUE(testsupport::wait_until([&] { return methods(host).size() >= 3; }));
+    stop(*second);
+    EXPECT_EQ(methods(host), (Methods{"RegisterPlugin", "EstablishConnection", "EstablishConnection"}));
+}
+
+TEST_F(Program, WaitsUntilEnabledThenRegistersItsExecutablePath) {
+    simhost::SimulatedHostThread host(simhost::HostOptions{.port = 22022, .enable_mode = simhost::EnableMode::on_command});
+    auto program = start_program();
+    ASSERT_TRUE(testsupport::wait_until([&] {
+        const auto seen = methods(host);
+        return std::count(seen.begin(), seen.end(), "GetConnectionStatus") >= 3;
+    }));
+    host.call([](simhost::SimulatedHost& h) { h.set_enabled(true); });
+    ASSERT_TRUE(testsupport::wait_until([&] { return methods(host).back() == "RegisterPluginPath"; }));
+    EXPECT_EQ(host.call([](simhost::SimulatedHost& h) { return h.plugin_path(); }),
+              std::filesystem::canonical(vorivaver_program()).string());
+    stop(*program);
+}
+
+TEST_F(Program, EndsAtOnceWhileStillProbingForTheHost) {
+    // A listener that accepts the probe's connection but never answers its handshake shows
+    // that the connection task is probing.
+    boost::asio::io_context context;
+    boost::asio::ip::tcp::acceptor listener(context, {boost::asio::ip::make_address("127.0.0.1"), 22022});
+    boost::asio::ip::tcp::socket probe(context);
+    bool accepted = false;
+    listener.async_accept(probe, [&](boost::system::error_code error) { accepted = !error; });
+    auto program = start_program();
+    context.run_for(20s);
+    ASSERT_TRUE(accepted);
+    stop(*program);
+    EXPECT_TRUE(program->lines().empty()) << "nothing is logged before the host answers";
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+// The real status window on SDL's dummy video driver: its set-up, and the pixels that the
+// screens leave on its drawing area.
+#include "app/screens.hpp"
+#include "app/status_window.hpp"
+#include "picture.hpp"
+#include "virtual_pad.hpp"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using vorivaver::RecordedError;
+using vorivaver::StatusWindow;
+using windowtest::is_grey;
+using windowtest::Picture;
+using windowtest::picture_of;
+using windowtest::VirtualPad;
+
+constexpr int ROW_HEIGHT = 20;
+
+// Text lies only in the 20-pixel bands of the rows starting at `rows`, each band holds
+// white text, and everything else is black.
+void expect_text_only_in_rows(const Picture& picture, const std::vector<int>& rows) {
+    for (int row : rows) EXPECT_TRUE(picture.any_white(0, picture.width, row, row + ROW_HEIGHT)) << "row " << row;
+    EXPECT_TRUE(std::all_of(picture.pixels.begin(), picture.pixels.end(), is_grey)) << "text is white on black";
+    for (int y = 0; y < picture.height; ++y) {
+        const bool in_band =
+            std::any_of(rows.begin(), rows.end(), [y](int row) { return y >= row && y < row + ROW_HEIGHT; });
+        if (!in_band) {
+            EXPECT_TRUE(picture.row_is_black(y)) << "y " << y;
+        }
+    }
+}
+
+const std::vector<int> CHECK_LIST_ROWS = {40, 60, 80, 100, 120};
+
+TEST(StatusWindow, SetUpOpensTheWindowOnTheConnectingScreen) {
+    const StatusWindow window;
+
+    EXPECT_STREQ(SDL_GetWindowTitle(window.window()), "vORivaver");
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window.window(), &width, &height);
+    EXPECT_EQ(width, 400);
+    EXPECT_EQ(height, 500);
+    EXPECT_TRUE(SDL_GetWindowFlags(window.window()) & SDL_WINDOW_RESIZABLE);
+    expect_text_only_in_rows(picture_of(window), CHECK_LIST_ROWS);
+}
+
+struct ErrorCase {
+    const char* title;
+    RecordedError error;
+    std::vector<int> rows;
+    friend void PrintTo(const ErrorCase& c, std::ostream* out) { *out << c.title; }
+};
+
+class ConnectingScreenPixels : public testing::TestWithParam<ErrorCase> {};
+
+TEST_P(ConnectingScreenPixels, DrawTheRecordedFailureBelowTheCheckList) {
+    StatusWindow window;
+    vorivaver::showConnectingMessage(window, "an earlier failure");
+    vorivaver::showConnectingMessage(window, GetParam().error);
+
+    std::vector<int> rows = CHECK_LIST_ROWS;
+    rows.insert(rows.end(), GetParam().rows.begin(), GetParam().rows.end());
+    expect_text_only_in_rows(picture_of(window), rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, ConnectingScreenPixels,
+                         testing::Values(ErrorCase{"NoFailure", std::nullopt, {}},
+                                         ErrorCase{"FailureWithoutText", "", {180}},
+                                         ErrorCase{"Failure", "Connection refused", {180, 200}}),
+                         [](const auto& info) { return info.param.title; });
+
+TEST(StatusWindow, CutsALongLineOffAtTheRightEdge) {
+    StatusWindow window;
+    std::string failure;
+    for (int i = 0; i < 20; ++i) failure += "Connection closed. Caught exception. ";
+    vorivaver::showConnectingMessage(window, failure);
+
+    const Picture picture = picture_of(window);
+    EXPECT_EQ(picture.width, 400);
+    EXPECT_TRUE(picture.any_white(380, 400, 200, 220));
+    std::vector<int> rows = CHECK_LIST_ROWS;
+    rows.insert(rows.end(), {180, 200});
+    expect_text_only_in_rows(picture, rows);  // on one line, not wrapped
+}
+
+TEST(StatusWindow, ShowsRowsBeyondTheOldHeightAfterTheWindowIsEnlarged) {
+    VirtualPad pad({.name = "Generic USB Joystick", .buttons = 30});
+    StatusWindow window;
+    const vorivaver::Gamepad gamepad = pad.gamepad();
+    vorivaver::showPad(window, gamepad);
+    EXPECT_EQ(picture_of(window).height, 500);
+
+    SDL_SetWindowSize(window.window(), 400, 700);
+    // Whatever the new drawing area held is covered by the next screen's fill.
+    SDL_Surface* enlarged = SDL_GetWindowSurface(window.window());
+    ASSERT_NE(enlarged, nullptr) << SDL_GetError();
+    SDL_FillRect(enlarged, nullptr, SDL_MapRGB(enlarged->format, 255, 255, 255));
+    vorivaver::showPad(window, gamepad);
+
+    const Picture picture = picture_of(window);
+    EXPECT_EQ(picture.height, 700);
+    std::vector<int> rows = {10, 30};
+    for (int button = 0; button < 30; ++button) rows.push_back(55 + ROW_HEIGHT * button);
+    expect_text_only_in_rows(picture, rows);
+}
+
+TEST(StatusWindow, RedrawsChangedReadingsAndReusesTheOthers) {
+    VirtualPad pad({.name = "Xbox 360 Controller", .axes = 6, .buttons = 11, .hats = 1});
+    StatusWindow window;
+    vorivaver::Gamepad gamepad = pad.gamepad();
+    vorivaver::showPad(window, gamepad);
+    const Picture resting = picture_of(window);
+
+    pad.set_axis(0, -32768);
+    SDL_JoystickUpdate();
+    gamepad.update();
+    vorivaver::showPad(window, gamepad);
+    const Picture pushed = picture_of(window);
+    EXPECT_NE(pushed.pixels, resting.pixels);
+
+    pad.set_axis(0, 0);
+    SDL_JoystickUpdate();
+    gamepad.update();
+    vorivaver::showPad(window, gamepad);
+    EXPECT_EQ(picture_of(window).pixels, resting.pixels);
+}
+
+TEST(StatusWindow, DrawsTheSamePixelsWithAndWithoutKeptLines) {
+    VirtualPad pad({.name = "PS4 Controller", .axes = 6, .buttons = 16});
+    pad.set_axis(0, -12345);
+    pad.set_button(3, 1);
+    const vorivaver::Gamepad gamepad = pad.gamepad();
+    Picture pictures[2];
+    for (auto caching : {vorivaver::TextCaching::on, vorivaver::TextCaching::off}) {
+        StatusWindow window(caching);
+        vorivaver::showPad(window, gamepad);
+        vorivaver::showPad(window, gamepad);  // from kept lines, where they are kept
+        pictures[caching == vorivaver::TextCaching::on ? 0 : 1] = picture_of(window);
+    }
+    EXPECT_EQ(pictures[0].pixels, pictures[1].pixels);
+}
+
+}  // namespace
