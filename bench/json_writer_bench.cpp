@@ -1,6 +1,7 @@
 // The wire writer against Boost.JSON's own serializer on the plugin's busiest message:
 // a SetLiveParameterValues request carrying 38 value records.
 
+#include "figure_reporter.hpp"
 #include "ombrixapi/json_text.hpp"
 #include "ombrixapi/records.hpp"
 
@@ -8,7 +9,6 @@
 #include <boost/json/serialize.hpp>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
 namespace {
@@ -47,30 +47,14 @@ void boost_json_serialize(benchmark::State& state) {
 }
 BENCHMARK(boost_json_serialize);
 
-// Collects the per-iteration times so the ratio can be printed after the run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) times_[run.benchmark_name()] = run.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const double ours = times_["wire_writer"];
-        const double boost = times_["boost_json_serialize"];
-        std::printf("JSON writer: %.0f ns per message, Boost.JSON serialize %.0f ns: ratio %.2f (goal <= 1.5)\n", ours,
-                    boost, ours / boost);
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    bench::run_benchmarks(argc, argv, [](const bench::RunTimes& times) {
+        const auto ours = times.cpu("wire_writer");
+        const auto boost = times.cpu("boost_json_serialize");
+        if (!ours || !boost) return;
+        std::printf("JSON writer: %.0f ns per message, Boost.JSON serialize %.0f ns: ratio %.2f (goal <= 1.5)\n", *ours,
+                    *boost, *ours / *boost);
+    });
 }

@@ -3,6 +3,7 @@
 // that writes the same request text and reads the reply text without parsing it.
 
 #include "child_process.hpp"
+#include "figure_reporter.hpp"
 #include "ombrixapi/ombrix_request.hpp"
 
 #include <benchmark/benchmark.h>
@@ -16,7 +17,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <memory>
 
 namespace {
@@ -87,29 +87,15 @@ void bare_beast_round_trip(benchmark::State& state) {
 }
 BENCHMARK(bare_beast_round_trip)->UseRealTime()->MinTime(2.0);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const double client = times_["client_round_trip/min_time:2.000/real_time"];
-        const double bare = times_["bare_beast_round_trip/min_time:2.000/real_time"];
-        std::printf("Round trip: client %.1f us (%.0f calls/s), bare Beast %.1f us (%.0f calls/s): ratio %.2f (goal <= 1.25)\n",
-                    client / 1000, 1e9 / client, bare / 1000, 1e9 / bare, client / bare);
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    bench::run_benchmarks(argc, argv, [](const bench::RunTimes& times) {
+        const auto client = times.real("client_round_trip/min_time:2.000/real_time");
+        const auto bare = times.real("bare_beast_round_trip/min_time:2.000/real_time");
+        if (!client || !bare) return;
+        std::printf("Round trip: client %.1f us (%.0f calls/s), bare Beast %.1f us (%.0f calls/s): ratio %.2f "
+                    "(goal <= 1.25)\n",
+                    *client / 1000, 1e9 / *client, *bare / 1000, 1e9 / *bare, *client / *bare);
+    });
 }

@@ -3,6 +3,7 @@
 // without it. Goal: a call within 10% of the 10 ms frame, and the cache at least 2x faster.
 
 #include "app/screens.hpp"
+#include "figure_reporter.hpp"
 #include "app/status_window.hpp"
 #include "gamepad/gamepad.hpp"
 
@@ -11,7 +12,6 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -58,39 +58,11 @@ std::string run_name(const Pad& pad, TextCaching caching) {
     return std::string(pad.title) + (caching == TextCaching::on ? "/cached" : "/uncached");
 }
 
-// Prints, after the usual table, each pad's time per call with and without the cache.
-class CacheReporter : public benchmark::ConsoleReporter {
-public:
-    CacheReporter() : ConsoleReporter(OO_None) {}  // plain text, for logs
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) microseconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (const Pad* pad : {&XBOX, &SIXTEEN_BUTTONS}) {
-            const auto cached_run = microseconds_.find(run_name(*pad, TextCaching::on));
-            const auto uncached_run = microseconds_.find(run_name(*pad, TextCaching::off));
-            if (cached_run == microseconds_.end() || uncached_run == microseconds_.end()) continue;  // filtered out
-            const double cached = cached_run->second;
-            const double uncached = uncached_run->second;
-            std::printf("showPad, %s: %.0f us per call cached, %.0f us uncached: cache %.1fx faster "
-                        "(goals: <= 1000 us, >= 2x)\n",
-                        pad->title, cached, uncached, uncached / cached);
-        }
-    }
-
-private:
-    std::map<std::string, double> microseconds_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    benchmark::Initialize(&argc, argv);
 
     vorivaver::StatusWindow cached(TextCaching::on);
     vorivaver::StatusWindow uncached(TextCaching::off);
@@ -105,7 +77,14 @@ int main(int argc, char** argv) {
         }
     }
 
-    CacheReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    bench::run_benchmarks(argc, argv, [](const bench::RunTimes& times) {
+        for (const Pad* pad : {&XBOX, &SIXTEEN_BUTTONS}) {
+            const auto cached = times.real(run_name(*pad, TextCaching::on));
+            const auto uncached = times.real(run_name(*pad, TextCaching::off));
+            if (!cached || !uncached) continue;  // filtered out
+            std::printf("showPad, %s: %.0f us per call cached, %.0f us uncached: cache %.1fx faster "
+                        "(goals: <= 1000 us, >= 2x)\n",
+                        pad->title, *cached, *uncached, *uncached / *cached);
+        }
+    });
 }

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace vorivaver {
@@ -17,6 +18,13 @@ IntPair hat_position(std::uint8_t bits) {
 std::unique_ptr<JoystickReader> required(std::unique_ptr<JoystickReader> joystick) {
     if (!joystick) throw std::invalid_argument("a Gamepad needs an opened joystick");
     return joystick;
+}
+
+// Fills `readings` with `count` readings, by ascending index; a negative count reads none.
+template <typename Reading, typename Read>
+void read_each(std::vector<Reading>& readings, int count, Read read) {
+    readings.resize(static_cast<std::size_t>(std::max(count, 0)));
+    for (int i = 0; i < count; ++i) readings[static_cast<std::size_t>(i)] = read(i);
 }
 
 }  // namespace
@@ -46,26 +54,16 @@ void Gamepad::update() {
 }
 
 void Gamepad::read_inputs() {
-    const int axes = js->num_axes();
-    axis.resize(static_cast<std::size_t>(axes));
-    for (int i = 0; i < axes; ++i) axis[static_cast<std::size_t>(i)] = scale_axis(js->axis(i));
-
-    const int buttons = js->num_buttons();
-    btns.resize(static_cast<std::size_t>(buttons));
-    for (int i = 0; i < buttons; ++i) btns[static_cast<std::size_t>(i)] = js->button(i);
-
-    const int hat_count = js->num_hats();
-    hats.resize(static_cast<std::size_t>(hat_count));
-    for (int i = 0; i < hat_count; ++i) hats[static_cast<std::size_t>(i)] = hat_position(js->hat(i));
-
-    const int ball_count = js->num_balls();
-    balls.resize(static_cast<std::size_t>(ball_count));
-    for (int i = 0; i < ball_count; ++i) balls[static_cast<std::size_t>(i)] = js->ball(i);
+    read_each(axis, js->num_axes(), [&](int i) { return scale_axis(js->axis(i)); });
+    read_each(btns, js->num_buttons(), [&](int i) { return int{js->button(i)}; });
+    read_each(hats, js->num_hats(), [&](int i) { return hat_position(js->hat(i)); });
+    read_each(balls, js->num_balls(), [&](int i) { return js->ball(i); });
 
     // The counts are fixed while a joystick is open, so this formats the ids only once.
     if (ids_.axes.size() != axis.size() || ids_.buttons.size() != btns.size() || ids_.hats_x.size() != hats.size() ||
         ids_.balls_x.size() != balls.size()) {
-        ids_ = make_parameter_ids(config, axes, buttons, hat_count, ball_count);
+        ids_ = make_parameter_ids(config, static_cast<int>(axis.size()), static_cast<int>(btns.size()),
+                                  static_cast<int>(hats.size()), static_cast<int>(balls.size()));
     }
 }
 

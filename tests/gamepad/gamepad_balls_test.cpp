@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -39,8 +41,9 @@ public:
 class GamepadBalls : public gamepadtest::SdlJoysticks {
 protected:
     VirtualJoystick joystick{{.name = "Xbox 360 Controller", .axes = 0, .buttons = 1, .hats = 0}};
-    JoystickWithBalls* balls = new JoystickWithBalls(joystick.open());
-    Gamepad pad{std::unique_ptr<vorivaver::JoystickReader>(balls)};
+    std::unique_ptr<JoystickWithBalls> reader = std::make_unique<JoystickWithBalls>(joystick.open());
+    JoystickWithBalls& balls = *reader;
+    Gamepad pad{std::move(reader)};
 };
 
 LiveParameterValue whole(std::string id, std::int64_t value) { return {std::move(id), value}; }
@@ -54,11 +57,11 @@ TEST_F(GamepadBalls, BallsHaveGenericDefinitionsAfterEverythingElse) {
 
 TEST_F(GamepadBalls, SameMotionTwiceIsReportedOnceAndStoppingReportsZero) {
     pad.update();
-    balls->move(1, 3, -2);
+    balls.move(1, 3, -2);
     pad.update();
     EXPECT_EQ(pad.updated_live_parameter_values(), (Values{whole("BallX 1", 3), whole("BallY 1", -2)}));
 
-    balls->move(1, 3, -2);
+    balls.move(1, 3, -2);
     pad.update();
     EXPECT_EQ(pad.updated_live_parameter_values(), Values{});
 
@@ -67,15 +70,15 @@ TEST_F(GamepadBalls, SameMotionTwiceIsReportedOnceAndStoppingReportsZero) {
 }
 
 TEST_F(GamepadBalls, EachBallIsReadOncePerConstructionAndPerUpdateOnly) {
-    EXPECT_EQ(balls->reads, (std::array<int, 2>{1, 1}));
+    EXPECT_EQ(balls.reads, (std::array<int, 2>{1, 1}));
 
-    balls->move(0, 1, 1);
+    balls.move(0, 1, 1);
     pad.update();
     pad.updated_live_parameter_values();
     pad.live_parameters();
     pad.updated_live_parameter_values();
 
-    EXPECT_EQ(balls->reads, (std::array<int, 2>{2, 2}));
+    EXPECT_EQ(balls.reads, (std::array<int, 2>{2, 2}));
     EXPECT_EQ(pad.balls[0], (IntPair{1, 1}));
     EXPECT_EQ(pad.preBalls[0], (IntPair{0, 0}));
 }

@@ -46,22 +46,24 @@ public:
 
     /// The values of the inputs whose reading differs from the previous one: axes, hats,
     /// buttons, balls (in that order), each generic id then its named id. A changed hat or
-    /// ball sends both directions. Axis values are reals, the others integers.
+    /// ball sends both directions. Axis values are reals, the others integers. Changes
+    /// nothing: without an update() between them, two calls return equal lists.
     std::vector<ombrixapi::LiveParameterValue> updated_live_parameter_values() const;
 
-    std::unique_ptr<JoystickReader> js;
-    std::string name;
-    std::string guid;
-    std::string power;
-    std::vector<double> axis;
-    std::vector<int> btns;
-    std::vector<IntPair> hats;
-    std::vector<IntPair> balls;
+    std::unique_ptr<JoystickReader> js;  ///< every reading comes from it; held for the Gamepad's life
+    std::string name;                    ///< as SDL reports it; read once
+    std::string guid;                    ///< SDL's text form; read once
+    std::string power;                   ///< the lower-case SDL power word; re-read by update()
+    std::vector<double> axis;            ///< -1..1, 0 when centred (see scale_axis)
+    std::vector<int> btns;               ///< 0 released, 1 pressed
+    std::vector<IntPair> hats;           ///< (x, y) positions
+    std::vector<IntPair> balls;          ///< (dx, dy) since the previous read
+    /// The readings the last update() replaced; absent (nullopt) until the first update().
     std::vector<std::optional<double>> preAxis;
     std::vector<std::optional<int>> preBtns;
     std::vector<std::optional<IntPair>> preHats;
     std::vector<std::optional<IntPair>> preBalls;
-    const oSConfig::GameControllerConfig& config;
+    const oSConfig::GameControllerConfig& config;  ///< chosen by `name` at construction, fixed
 
 private:
     /// Reads every input into the current readings; the counts are asked of the joystick.
