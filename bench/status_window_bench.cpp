@@ -6,6 +6,7 @@
 #include "figure_reporter.hpp"
 #include "app/status_window.hpp"
 #include "gamepad/gamepad.hpp"
+#include "virtual_joystick.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -31,20 +32,6 @@ struct Pad {
 const Pad XBOX{"Xbox pad (6 axes, 11 buttons, 1 hat)", "Xbox 360 Controller", 6, 11, 1};
 const Pad SIXTEEN_BUTTONS{"16-button pad (6 axes, 16 buttons)", "PS4 Controller", 6, 16, 0};
 
-// A Gamepad on a new SDL virtual joystick named like the real controller.
-std::unique_ptr<vorivaver::Gamepad> virtual_gamepad(const Pad& pad) {
-    SDL_VirtualJoystickDesc description{};
-    description.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    description.naxes = static_cast<Uint16>(pad.axes);
-    description.nbuttons = static_cast<Uint16>(pad.buttons);
-    description.nhats = static_cast<Uint16>(pad.hats);
-    description.name = pad.name;
-    const int device = SDL_JoystickAttachVirtualEx(&description);
-    SDL_Joystick* joystick = device < 0 ? nullptr : SDL_JoystickOpen(device);
-    if (!joystick) throw std::runtime_error(std::string("virtual joystick: ") + SDL_GetError());
-    return std::make_unique<vorivaver::Gamepad>(std::make_unique<vorivaver::SdlJoystick>(joystick));
-}
-
 void show_pad(benchmark::State& state, vorivaver::StatusWindow* window, vorivaver::Gamepad* gamepad) {
     std::int16_t raw = 0;
     for (auto _ : state) {
@@ -66,10 +53,12 @@ int main(int argc, char** argv) {
 
     vorivaver::StatusWindow cached(TextCaching::on);
     vorivaver::StatusWindow uncached(TextCaching::off);
-    const std::unique_ptr<vorivaver::Gamepad> xbox = virtual_gamepad(XBOX);
-    const std::unique_ptr<vorivaver::Gamepad> sixteen_buttons = virtual_gamepad(SIXTEEN_BUTTONS);
-    for (const auto& [pad, gamepad] :
-         {std::pair{&XBOX, xbox.get()}, std::pair{&SIXTEEN_BUTTONS, sixteen_buttons.get()}}) {
+    const testsupport::VirtualJoystick xbox_joystick({XBOX.name, XBOX.axes, XBOX.buttons, XBOX.hats});
+    const testsupport::VirtualJoystick sixteen_joystick(
+        {SIXTEEN_BUTTONS.name, SIXTEEN_BUTTONS.axes, SIXTEEN_BUTTONS.buttons, SIXTEEN_BUTTONS.hats});
+    vorivaver::Gamepad xbox = xbox_joystick.gamepad();
+    vorivaver::Gamepad sixteen_buttons = sixteen_joystick.gamepad();
+    for (const auto& [pad, gamepad] : {std::pair{&XBOX, &xbox}, std::pair{&SIXTEEN_BUTTONS, &sixteen_buttons}}) {
         for (auto* window : {&uncached, &cached}) {
             const TextCaching caching = window == &cached ? TextCaching::on : TextCaching::off;
             benchmark::RegisterBenchmark(run_name(*pad, caching).c_str(), show_pad, window, gamepad)

@@ -11,7 +11,7 @@
 
 namespace {
 
-using gamepadtest::VirtualJoystick;
+using testsupport::VirtualJoystick;
 using ombrixapi::LiveParameterValue;
 using vorivaver::Gamepad;
 using vorivaver::IntPair;
@@ -38,7 +38,7 @@ public:
     std::array<int, 2> reads{};
 };
 
-class GamepadBalls : public gamepadtest::SdlJoysticks {
+class GamepadBalls : public ::testing::Test {
 protected:
     VirtualJoystick joystick{{.name = "Xbox 360 Controller", .axes = 0, .buttons = 1, .hats = 0}};
     std::unique_ptr<JoystickWithBalls> reader = std::make_unique<JoystickWithBalls>(joystick.open());

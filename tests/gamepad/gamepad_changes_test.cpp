@@ -11,7 +11,7 @@
 
 namespace {
 
-using gamepadtest::VirtualJoystick;
+using testsupport::VirtualJoystick;
 using ombrixapi::LiveParameterValue;
 using vorivaver::Gamepad;
 using Values = std::vector<LiveParameterValue>;
@@ -20,7 +20,7 @@ LiveParameterValue whole(std::string id, std::int64_t value) { return {std::move
 LiveParameterValue real(std::string id, double value) { return {std::move(id), value}; }
 
 // An "Xbox 360 Controller" with its 6 axes, 11 buttons and 1 hat, everything at rest.
-class GamepadChanges : public gamepadtest::SdlJoysticks {
+class GamepadChanges : public ::testing::Test {
 protected:
     VirtualJoystick joystick{{.name = "Xbox 360 Controller", .axes = 6, .buttons = 11, .hats = 1}};
     Gamepad pad{joystick.open_reader()};

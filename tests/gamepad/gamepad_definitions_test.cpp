@@ -9,14 +9,14 @@
 
 namespace {
 
-using gamepadtest::VirtualJoystick;
-using gamepadtest::VirtualPad;
+using testsupport::VirtualJoystick;
+using testsupport::PadLayout;
 using ombrixapi::LiveParameter;
 using ombrixapi::Number;
 using vorivaver::Gamepad;
 using Ids = std::vector<std::string>;
 
-class GamepadDefinitions : public gamepadtest::SdlJoysticks {};
+using GamepadDefinitions = ::testing::Test;
 
 Ids ids_of(const std::vector<LiveParameter>& definitions) {
     Ids ids;
@@ -59,7 +59,7 @@ TEST_F(GamepadDefinitions, XboxPadGetsNamedThenGenericDefinitionsWithWholeNumber
 
 struct IdCase {
     const char* what;
-    VirtualPad pad;
+    PadLayout pad;
     Ids definitions;
     Ids first_changes;  // every input, since nothing was read before
 };

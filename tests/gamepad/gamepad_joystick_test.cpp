@@ -8,10 +8,10 @@
 
 namespace {
 
-using gamepadtest::VirtualJoystick;
+using testsupport::VirtualJoystick;
 using vorivaver::Gamepad;
 
-class GamepadJoystick : public gamepadtest::SdlJoysticks {};
+class GamepadJoystick : public ::testing::Test {};
 
 TEST_F(GamepadJoystick, IdentityAndProfileComeFromTheJoystick) {
     VirtualJoystick joystick({.name = "PS4 Controller", .axes = 2, .buttons = 3, .hats = 1});

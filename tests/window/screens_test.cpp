@@ -3,7 +3,7 @@
 #include "app/screens.hpp"
 #include "gamepad/gamepad.hpp"
 #include "recording_canvas.hpp"
-#include "virtual_pad.hpp"
+#include "virtual_joystick.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ namespace {
 using vorivaver::RecordedError;
 using windowtest::DrawnText;
 using windowtest::RecordingCanvas;
-using windowtest::VirtualPad;
+using VirtualPad = testsupport::VirtualJoystick;
 using Table = std::vector<DrawnText>;
 
 // A screen starts with one fill, draws its texts and ends with one present.

@@ -6,7 +6,7 @@
 #include "app/status_window.hpp"
 #include "child_process.hpp"
 #include "picture.hpp"
-#include "virtual_pad.hpp"
+#include "virtual_joystick.hpp"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +92,7 @@ protected:
 };
 
 TEST_F(Screenshots, OfEachScreen) {
-    windowtest::VirtualPad pad({.name = "Xbox 360 Controller", .axes = 6, .buttons = 11, .hats = 1});
+    testsupport::VirtualJoystick pad({.name = "Xbox 360 Controller", .axes = 6, .buttons = 11, .hats = 1});
     pad.set_axis(0, -16384);
     pad.set_axis(1, -1);
     pad.set_axis(2, -32768);

@@ -3,7 +3,7 @@
 #include "app/screens.hpp"
 #include "app/status_window.hpp"
 #include "picture.hpp"
-#include "virtual_pad.hpp"
+#include "virtual_joystick.hpp"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ using vorivaver::StatusWindow;
 using windowtest::is_grey;
 using windowtest::Picture;
 using windowtest::picture_of;
-using windowtest::VirtualPad;
+using VirtualPad = testsupport::VirtualJoystick;
 
 constexpr int ROW_HEIGHT = 20;
 

@@ -1,47 +1,44 @@
 #pragma once
-// SDL's own virtual joysticks for the gamepad suites: attach one with a real controller's
-// name, move its inputs, and open it the way the plugin opens a found joystick.
+// SDL's own virtual joysticks, named like real controllers: attach one, move its inputs,
+// and open it the way the plugin opens a found joystick.
 
-#include "gamepad/joystick_reader.hpp"
+#include "gamepad/gamepad.hpp"
 
 #include <SDL.h>
-#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
-namespace gamepadtest {
+namespace testsupport {
 
-/// Fixture base: SDL's joystick subsystem, started once per suite with background events on.
-class SdlJoysticks : public ::testing::Test {
-public:
-    static void SetUpTestSuite();
-    static void TearDownTestSuite();
-};
-
-struct VirtualPad {
+struct PadLayout {
     std::string name;
     int axes = 0;
     int buttons = 0;
     int hats = 0;
-    // Not GAMECONTROLLER: SDL rests that type's trigger axes at -32768, these tests want 0.
+    // Not GAMECONTROLLER: SDL rests that type's trigger axes at -32768; tests want 0.
     SDL_JoystickType type = SDL_JOYSTICK_TYPE_UNKNOWN;
 };
 
-/// One attached virtual joystick, detached when this object goes. Each `set_*` takes effect
-/// at once: it processes SDL's joystick state, as a frame's event pumping does.
+/// One attached virtual joystick, detached when this object goes. It holds its own start of
+/// SDL's joystick subsystem (background events on), so Gamepads made from it must go first.
+/// Each `set_*` takes effect at once: it processes SDL's joystick state, as a frame's event
+/// pumping does.
 class VirtualJoystick {
 public:
-    explicit VirtualJoystick(const VirtualPad& pad);
+    explicit VirtualJoystick(const PadLayout& layout);
     ~VirtualJoystick();
     VirtualJoystick(const VirtualJoystick&) = delete;
     VirtualJoystick& operator=(const VirtualJoystick&) = delete;
 
-    /// A newly opened handle of this joystick, as the plugin's search opens it.
+    /// A newly opened handle of this joystick (SDL counts the openings).
     SDL_Joystick* open() const;
     /// `open()` wrapped in the reader a Gamepad takes.
     std::unique_ptr<vorivaver::SdlJoystick> open_reader() const;
+    /// A Gamepad on this joystick with the values set so far.
+    vorivaver::Gamepad gamepad() const;
+    /// The joystick's current device index, or -1 once detached.
     int device_index() const;
     SDL_JoystickID instance_id() const { return instance_id_; }
 
@@ -54,8 +51,9 @@ private:
     // watch the plugin's own handle close.
     SDL_Joystick* control();
 
-    SDL_JoystickID instance_id_;
+    std::string name_;
+    SDL_JoystickID instance_id_ = -1;
     SDL_Joystick* control_ = nullptr;
 };
 
-}  // namespace gamepadtest
+}  // namespace testsupport
