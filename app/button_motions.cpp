@@ -35,8 +35,8 @@ std::string_view text_member(const boost::json::value& entry, std::string_view k
 // when the guarded GetMotions failed.
 boost::asio::awaitable<bool> bind_motions_of(HostConnection& host, std::string owner,
                                              std::vector<MotionBinding>& bindings) {
-    const auto motions = co_await host.guarded<OptionalField>(
-        [owner](OmbrixRequest& client) { return client.get_motions(owner); });
+    const HostOperation<OptionalField> list_motions = [owner](OmbrixRequest& client) { return client.get_motions(owner); };
+    const auto motions = co_await host.guarded(list_motions);
     if (!motions) co_return false;
     for (const auto& motion : list_in(*motions, "Motions")) {
         const std::string_view name = text_member(motion, "Name");
@@ -58,20 +58,24 @@ bool is_press_of(const ombrixapi::LiveParameterValue& record, std::string_view n
 
 boost::asio::awaitable<std::vector<MotionBinding>> safe_get_motions(HostConnection& host) {
     std::vector<MotionBinding> bindings;
-    const auto models = co_await host.guarded<OptionalField>([](OmbrixRequest& client) { return client.get_models(); });
+    const HostOperation<OptionalField> list_models = [](OmbrixRequest& client) { return client.get_models(); };
+    const auto models = co_await host.guarded(list_models);
     if (!models) co_return std::vector<MotionBinding>{};
     for (const auto& model : list_in(*models, "Models")) {
         const std::string_view model_id = text_member(model, "ModelId");
         if (model_id.empty()) continue;
-        if (!co_await bind_motions_of(host, std::string(model_id), bindings)) co_return std::vector<MotionBinding>{};
+        const bool bound = co_await bind_motions_of(host, std::string(model_id), bindings);
+        if (!bound) co_return std::vector<MotionBinding>{};
     }
 
-    const auto items = co_await host.guarded<OptionalField>([](OmbrixRequest& client) { return client.get_items(); });
+    const HostOperation<OptionalField> list_items = [](OmbrixRequest& client) { return client.get_items(); };
+    const auto items = co_await host.guarded(list_items);
     if (!items) co_return std::vector<MotionBinding>{};
     for (const auto& item : list_in(*items, "Items")) {
         const std::string_view item_id = text_member(item, "ItemId");
         if (text_member(item, "ItemType") != "Quelfa" || item_id.empty()) continue;
-        if (!co_await bind_motions_of(host, std::string(item_id), bindings)) co_return std::vector<MotionBinding>{};
+        const bool bound = co_await bind_motions_of(host, std::string(item_id), bindings);
+        if (!bound) co_return std::vector<MotionBinding>{};
     }
     co_return bindings;
 }
@@ -85,7 +89,7 @@ boost::asio::awaitable<bool> safe_start_motions(HostConnection& host, const std:
 
     // Nothing to return from a batch; the guarded call needs a value type.
     struct Started {};
-    const auto started = co_await host.guarded<Started>([&chosen](OmbrixRequest& client) -> boost::asio::awaitable<Started> {
+    const HostOperation<Started> start_all = [&chosen](OmbrixRequest& client) -> boost::asio::awaitable<Started> {
         const auto executor = co_await boost::asio::this_coro::executor;
         using StartOperation = decltype(boost::asio::co_spawn(executor, client.start_motion({}, {}), boost::asio::deferred));
         std::vector<StartOperation> starts;
@@ -100,7 +104,8 @@ boost::asio::awaitable<bool> safe_start_motions(HostConnection& host, const std:
         for (const std::size_t index : order)
             if (failures[index]) std::rethrow_exception(failures[index]);
         co_return Started{};
-    });
+    };
+    const auto started = co_await host.guarded(start_all);
     co_return started.has_value();
 }
 

@@ -37,15 +37,19 @@ std::optional<bool> enabled_flag(const boost::json::object& event) {
 
 boost::asio::awaitable<bool> safe_insert_live_parameters(HostConnection& host,
                                                          std::vector<ombrixapi::LiveParameter> live_parameters) {
-    const auto reply = co_await host.guarded<boost::json::object>(
-        [&live_parameters](OmbrixRequest& client) { return client.insert_live_parameters(std::move(live_parameters)); });
+    const HostOperation<boost::json::object> insert = [&live_parameters](OmbrixRequest& client) {
+        return client.insert_live_parameters(std::move(live_parameters));
+    };
+    const auto reply = co_await host.guarded(insert);
     co_return reply.has_value();
 }
 
 boost::asio::awaitable<bool> safe_set_live_parameter_values(HostConnection& host,
                                                             std::vector<ombrixapi::LiveParameterValue> values) {
-    const auto reply = co_await host.guarded<boost::json::object>(
-        [&values](OmbrixRequest& client) { return client.set_live_parameter_values(std::move(values)); });
+    const HostOperation<boost::json::object> send = [&values](OmbrixRequest& client) {
+        return client.set_live_parameter_values(std::move(values));
+    };
+    const auto reply = co_await host.guarded(send);
     co_return reply.has_value();
 }
 
@@ -60,7 +64,11 @@ boost::asio::awaitable<void> FrameLoop::run() {
         if (!take_window_events()) co_return;
         co_await pause();
         if (host_.client()) co_await drain_host_events();
-        if (!host_.client() && !co_await check_connection()) continue;
+        // (No co_await inside && or ||: GCC 12 miscompiles a suspension in a short-circuit.)
+        if (!host_.client()) {
+            const bool frame_goes_on = co_await check_connection();
+            if (!frame_goes_on) continue;
+        }
         if (gamepad_) check_hot_plug();
         if (!gamepad_ && !check_gamepad_presence()) continue;
         if (host_.client() && gamepad_) co_await bridge();
@@ -141,7 +149,10 @@ boost::asio::awaitable<void> FrameLoop::bridge() {
     }
     if (!parameter_inserted_) co_return;
     const auto changes = gamepad_->updated_live_parameter_values();
-    if (!changes.empty() && !co_await safe_set_live_parameter_values(host_, changes)) parameter_inserted_ = false;
+    if (!changes.empty()) {
+        const bool sent = co_await safe_set_live_parameter_values(host_, changes);
+        if (!sent) parameter_inserted_ = false;
+    }
     co_await trigger_motions(host_, motions_, changes);
 }
 
@@ -150,8 +161,11 @@ void FrameLoop::start_gamepad_search(std::optional<std::string> guid) {
 }
 
 boost::asio::awaitable<void> main() {
+    // Each step its own statement: GCC 12 destroys a default argument of a call that
+    // shares its statement with a co_await twice.
+    const auto executor = co_await boost::asio::this_coro::executor;
     StatusWindow window;
-    FrameLoop loop(co_await boost::asio::this_coro::executor, window);
+    FrameLoop loop(executor, window, HostAddress{});
     co_await loop.run();
 }
 

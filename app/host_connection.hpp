@@ -32,6 +32,10 @@ namespace vorivaver {
 /// How long a guarded call waits for the host.
 inline constexpr std::chrono::seconds GUARD_TIMEOUT{2};
 
+/// One host operation on a client, as a guarded call runs it.
+template <typename T>
+using HostOperation = std::function<boost::asio::awaitable<T>(ombrixapi::OmbrixRequest&)>;
+
 /// The failure of a guarded call that the host did not answer in time; its text is empty.
 class GuardTimeout : public std::runtime_error {
 public:
@@ -61,8 +65,10 @@ public:
 
     /// Runs `operation` on the current client with the 2-second bound; its result, or
     /// nothing after a failure (already handled by `fail`) or when there is no client.
+    /// Pass a named operation: GCC 12 destroys some temporaries of a co_await expression
+    /// twice, so callers keep the operation alive in a variable of their own.
     template <typename T>
-    boost::asio::awaitable<std::optional<T>> guarded(std::function<boost::asio::awaitable<T>(ombrixapi::OmbrixRequest&)> operation);
+    boost::asio::awaitable<std::optional<T>> guarded(const HostOperation<T>& operation);
 
 private:
     boost::asio::any_io_executor executor_;
@@ -97,8 +103,7 @@ boost::asio::awaitable<Outcome<T>> capture(boost::asio::awaitable<T> operation) 
 }  // namespace detail
 
 template <typename T>
-boost::asio::awaitable<std::optional<T>> HostConnection::guarded(
-    std::function<boost::asio::awaitable<T>(ombrixapi::OmbrixRequest&)> operation) {
+boost::asio::awaitable<std::optional<T>> HostConnection::guarded(const HostOperation<T>& operation) {
     using namespace boost::asio::experimental::awaitable_operators;
     const Client client = client_;  // the client stays alive until the call is over
     if (!client) co_return std::nullopt;

@@ -6,7 +6,6 @@
 #include "ombrixapi/utf8.hpp"
 
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace vorivaver {
@@ -42,7 +41,11 @@ std::optional<std::string> read_file(std::string_view file_name) {
         ombrixapi::log_line("Error reading file: " + describe(error, path));
         return std::nullopt;
     }
-    std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // Reading through the stream (not its buffer) turns read errors, such as a directory in
+    // the file's place, into a bad state instead of an exception.
+    std::string content;
+    char chunk[4096];
+    while (file.read(chunk, sizeof chunk) || file.gcount() > 0) content.append(chunk, static_cast<std::size_t>(file.gcount()));
     if (file.bad()) {
         std::error_code error(errno, std::generic_category());
         ombrixapi::log_line("Error reading file: " + describe(error, path));

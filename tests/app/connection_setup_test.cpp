@@ -14,6 +14,7 @@
 #include <boost/asio/detached.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/write.hpp>
+#include <boost/json/parse.hpp>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -106,7 +107,7 @@ TEST_F(ConnectionSetup, SendsTheStoredTokenExactlyAsItIs) {
     start_host();
     // An empty file is an empty token, a line end is part of the token: the host refuses
     // both, so the plugin registers anew.
-    for (const std::string stored : {std::string(""), std::string("abc\n"), std::string("\xef\xbb\xbf" "abc")}) {
+    for (const std::string& stored : {std::string(""), std::string("abc\n"), std::string("\xef\xbb\xbf" "abc")}) {
         write_whole(data_home.token_file(), stored);
         connect();
         ASSERT_GE(host->received().size(), 3u);

@@ -29,8 +29,16 @@ protected:
             std::map<std::string, std::string>{{"XDG_DATA_HOME", data_home.root().string()}, {"SDL_VIDEODRIVER", "dummy"}});
     }
 
+    /// The registration requests the host received (the motion discovery that follows each
+    /// connection is left out).
     Methods methods(simhost::SimulatedHostThread& host) {
-        return host.call([](simhost::SimulatedHost& h) { return h.received_methods(); });
+        Methods registration;
+        for (const auto& method : host.call([](simhost::SimulatedHost& h) { return h.received_methods(); })) {
+            if (method == "RegisterPlugin" || method == "EstablishConnection" || method == "GetConnectionStatus" ||
+                method == "RegisterPluginPath")
+                registration.push_back(method);
+        }
+        return registration;
     }
 
     static void stop(testsupport::ChildProcess& program) {

@@ -9,7 +9,9 @@
 #include <boost/asio/experimental/awaitable_operators.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/use_awaitable.hpp>
+#include <boost/asio/ip/tcp.hpp>
 #include <boost/json/parse.hpp>
+#include <boost/json/serialize.hpp>
 
 namespace {
 
@@ -66,16 +68,15 @@ TEST_F(RequestChannel, PairsRepliesByOrderAlone) {
     EXPECT_EQ(parameters, std::nullopt);
 
     // The third request (delayed reply) and a fourth sent right behind it still pair up.
-    ombrixapi::ConnectionStatus delayed;
-    std::optional<boost::json::value> live;
+    object delayed;
+    object live;
     run([&]() -> awaitable<void> {
         using namespace boost::asio::experimental::awaitable_operators;
-        co_await ([&]() -> awaitable<void> { delayed = co_await client->get_connection_status(); }() &&
-                  [&]() -> awaitable<void> { live = co_await client->get_live_parameters(); }());
+        co_await ([&]() -> awaitable<void> { delayed = co_await client->send_request("GetConnectionStatus"); }() &&
+                  [&]() -> awaitable<void> { live = co_await client->send_request("GetLiveParameters"); }());
     }());
-    EXPECT_TRUE(delayed.established);
-    ASSERT_TRUE(live.has_value());
-    EXPECT_TRUE(live->is_array());
+    EXPECT_TRUE(delayed.contains("Established")) << boost::json::serialize(delayed);
+    EXPECT_TRUE(live.contains("LiveParameters")) << boost::json::serialize(live);
 }
 
 TEST_F(RequestChannel, KeepsEventsApartFromReplies) {
@@ -198,8 +199,8 @@ TEST_F(RequestChannel, ALateReplyNeverReachesALaterRequest) {
         co_return first.index() == 1;
     }());
     ASSERT_TRUE(timed_out);
-    const auto status = run(client->get_connection_status());
-    EXPECT_TRUE(status.established) << "the abandoned GetLiveParameters reply was paired with GetConnectionStatus";
+    const object status = run(client->send_request("GetConnectionStatus"));
+    EXPECT_TRUE(status.contains("Established")) << "the abandoned GetLiveParameters reply was paired with GetConnectionStatus";
 }
 
 TEST_F(RequestChannel, MasksTokensInDebugLines) {

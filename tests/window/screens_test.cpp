@@ -15,8 +15,8 @@
 namespace {
 
 using vorivaver::RecordedError;
-using windowtest::DrawnText;
-using windowtest::RecordingCanvas;
+using testsupport::DrawnText;
+using testsupport::RecordingCanvas;
 using VirtualPad = testsupport::VirtualJoystick;
 using Table = std::vector<DrawnText>;
 

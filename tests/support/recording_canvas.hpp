@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace windowtest {
+namespace testsupport {
 
 struct DrawnText {
     std::string text;
@@ -33,4 +33,4 @@ public:
     std::vector<DrawnText> texts;
 };
 
-}  // namespace windowtest
+}  // namespace testsupport

@@ -1,0 +1,97 @@
+#pragma once
+// The frame loop in process: the real status window set-up (SDL with the dummy video
+// driver), a recording canvas for its screens, the simulated host on an ephemeral port,
+// and SDL's virtual joysticks, all on one io_context driven by the test.
+
+#include "app/frame_loop.hpp"
+#include "app/status_window.hpp"
+#include "data_home.hpp"
+#include "log_capture.hpp"
+#include "recording_canvas.hpp"
+#include "run_coroutine.hpp"
+#include "simhost/simulated_host.hpp"
+#include "virtual_joystick.hpp"
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/json/parse.hpp>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace testsupport {
+
+class FrameLoopFixture : public ::testing::Test {
+protected:
+    ~FrameLoopFixture() override { stop_loop(); }
+
+    void start_host(simhost::HostOptions options = {}) { host.emplace(context.get_executor(), std::move(options)); }
+
+    void start_loop() {
+        loop = std::make_unique<vorivaver::FrameLoop>(context.get_executor(), screen,
+                                                      vorivaver::HostAddress{"127.0.0.1", host->port()});
+        boost::asio::co_spawn(context, loop->run(), [this](std::exception_ptr failure) {
+            loop_failure = failure;
+            loop_ended = true;
+        });
+    }
+
+    /// Closes the window as a user would and waits until the loop has returned.
+    void stop_loop() {
+        if (!loop || loop_ended) return;
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+        run_until([&] { return loop_ended; });
+    }
+
+    template <typename Predicate>
+    bool run_until(Predicate done, std::chrono::steady_clock::duration deadline = std::chrono::seconds(20)) {
+        return testsupport::run_until(context, done, deadline);
+    }
+
+    /// Runs until the loop has inserted its definitions on the current client and is ready
+    /// to send changes.
+    bool run_until_bridging() {
+        return run_until([&] { return loop->parameter_inserted() && loop->host().client() && loop->gamepad(); });
+    }
+
+    std::size_t count(const std::string& method) const {
+        const auto methods = host->received_methods();
+        return static_cast<std::size_t>(std::count(methods.begin(), methods.end(), method));
+    }
+
+    /// The "Data" of every request with `method`, in arrival order.
+    std::vector<boost::json::object> data_of(const std::string& method) const {
+        std::vector<boost::json::object> found;
+        for (const auto& request : host->received()) {
+            if (request.method == method) found.push_back(boost::json::parse(request.text).as_object().at("Data").as_object());
+        }
+        return found;
+    }
+
+    /// The texts of requests with `method` received after the first `skip` requests.
+    std::vector<std::string> texts_after(std::size_t skip, const std::string& method) const {
+        std::vector<std::string> found;
+        for (std::size_t i = skip; i < host->received().size(); ++i) {
+            if (host->received()[i].method == method) found.push_back(host->received()[i].text);
+        }
+        return found;
+    }
+
+    bool screen_shows(const std::string& text, int x, int y) const {
+        return std::find(screen.texts.begin(), screen.texts.end(), DrawnText{text, x, y}) != screen.texts.end();
+    }
+
+    DataHome data_home;
+    LogCapture log;
+    vorivaver::StatusWindow window;  // the window set-up: starts SDL as the program does
+    boost::asio::io_context context;
+    std::optional<simhost::SimulatedHost> host;
+    RecordingCanvas screen;
+    std::unique_ptr<vorivaver::FrameLoop> loop;
+    bool loop_ended = false;
+    std::exception_ptr loop_failure;
+};
+
+}  // namespace testsupport

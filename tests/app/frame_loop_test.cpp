@@ -1,0 +1,218 @@
+// The frame loop end to end in process: a virtual controller drives the simulated host's
+// live parameters; lost connections, slow and refusing hosts, enabling and hot-plugging.
+
+#include "frame_loop_fixture.hpp"
+#include "ombrixapi/json_text.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using boost::json::object;
+using simhost::Script;
+using testsupport::PadLayout;
+using testsupport::VirtualJoystick;
+
+const PadLayout XBOX{.name = "Xbox 360 Controller", .axes = 6, .buttons = 11, .hats = 1};
+const PadLayout PS4{.name = "PS4 Controller", .axes = 6, .buttons = 16, .hats = 0};
+
+using FrameLoop = testsupport::FrameLoopFixture;
+
+boost::json::value value_of(const simhost::SimulatedHost& host, const std::string& id) {
+    const auto& values = host.live_parameter_values();
+    const auto found = values.find(id);
+    return found == values.end() ? boost::json::value(nullptr) : found->second;
+}
+
+TEST_F(FrameLoop, SendsAButtonPressInTheFrameItIsSeenThenStartsItsMotions) {
+    VirtualJoystick pad(XBOX);
+    start_host();
+    start_loop();
+    ASSERT_TRUE(run_until_bridging());
+    EXPECT_EQ(count("InsertLiveParameters"), 1u);
+    const auto bound = loop->motions();
+    const auto top = std::count_if(bound.begin(), bound.end(), [](const auto& b) { return b.motionName == "RButtonTop"; });
+    ASSERT_GE(top, 2) << "the default scene binds RButtonTop on several objects";
+
+    const std::size_t before = host->received().size();
+    pad.set_button(3, 1);
+    ASSERT_TRUE(run_until([&] { return texts_after(before, "StartMotion").size() == static_cast<std::size_t>(top); }));
+    EXPECT_EQ(texts_after(before, "SetLiveParameterValues"),
+              std::vector<std::string>{
+                  R"({"oSPlugin": "1.0.1", "Type": "Request", "Method": "SetLiveParameterValues", "Data": )"
+                  R"({"LiveParameterValues": [{"Id": "Button 3", "Value": 1}, {"Id": "RButtonTop", "Value": 1}], "ModelId": null}})"});
+    std::vector<std::string> expected_starts;
+    for (const auto& binding : bound) {
+        if (binding.motionName != "RButtonTop") continue;
+        expected_starts.push_back(R"({"oSPlugin": "1.0.1", "Type": "Request", "Method": "StartMotion", "Data": {"ModelId": ")" +
+                                  binding.objId + R"(", "MotionPath": ")" + binding.motionPath + R"("}})");
+    }
+    EXPECT_EQ(texts_after(before, "StartMotion"), expected_starts);
+
+    // Holding the button starts nothing more; releasing it sends 0 and starts nothing.
+    pad.set_button(3, 0);
+    ASSERT_TRUE(run_until([&] { return value_of(*host, "RButtonTop") == boost::json::value(0); }));
+    EXPECT_EQ(texts_after(before, "StartMotion").size(), static_cast<std::size_t>(top));
+}
+
+TEST_F(FrameLoop, InsertsDefinitionsOnceAndAgainOnlyAfterAFailedSend) {
+    VirtualJoystick pad(XBOX);
+    start_host();
+    start_loop();
+    ASSERT_TRUE(run_until_bridging());
+    pad.set_axis(0, 16384);
+    ASSERT_TRUE(run_until([&] { return value_of(*host, "LStickX") == boost::json::value(16384 / 32767.0); }));
+    EXPECT_EQ(count("InsertLiveParameters"), 1u);
+
+    // A failed motion start drops the client but keeps the definitions counted as inserted.
+    host->script("StartMotion", Script::error("InvalidMotionPath", object{{"MotionPath", "gone.motion"}}));
+    pad.set_button(3, 1);
+    ASSERT_TRUE(run_until([&] { return log.contains("Ombrix Stage API exception! API Request Error - Invalid Motion Path : gone.motion"); }));
+    ASSERT_TRUE(run_until_bridging());
+    pad.set_axis(0, -32768);
+    ASSERT_TRUE(run_until([&] { return value_of(*host, "LStickX") == boost::json::value(-1.0); }));
+    EXPECT_EQ(count("InsertLiveParameters"), 1u);
+
+    // A failed send makes the next client insert them again before any value.
+    host->script("SetLiveParameterValues", Script::error("InvalidData"));
+    pad.set_axis(1, 100);
+    ASSERT_TRUE(run_until([&] { return count("InsertLiveParameters") == 2; }));
+    ASSERT_TRUE(run_until_bridging());
+    pad.set_axis(1, 200);
+    ASSERT_TRUE(run_until([&] { return value_of(*host, "LStickY") == boost::json::value(200 / 32767.0); }));
+    const auto& last = host->received();
+    const auto insert = std::find_if(last.rbegin(), last.rend(), [](const auto& r) { return r.method == "InsertLiveParameters"; });
+    const auto set = std::find_if(last.rbegin(), last.rend(), [](const auto& r) { return r.method == "SetLiveParameterValues"; });
+    EXPECT_LT(insert->received_at, set->received_at);
+}
+
+TEST_F(FrameLoop, ShowsALostHostAndResumesWhenItIsBack) {
+    VirtualJoystick pad(XBOX);
+    start_host();
+    const std::uint16_t port = host->port();
+    start_loop();
+    ASSERT_TRUE(run_until_bridging());
+
+    host.reset();  // the host quits
+    pad.set_axis(2, 1000);
+    ASSERT_TRUE(run_until([&] { return log.contains_prefix("Connection closed. Caught exception. "); }));
+    ASSERT_TRUE(run_until([&] { return screen_shows("Error", 10, 180); }));
+    EXPECT_FALSE(loop->host().client());
+    const std::string shown = *loop->host().error();
+    EXPECT_FALSE(shown.empty());
+    EXPECT_TRUE(screen_shows(shown, 30, 200));
+
+    start_host(simhost::HostOptions{.port = port});  // back, knowing nothing of the old token
+    ASSERT_TRUE(run_until_bridging());
+    EXPECT_FALSE(loop->host().error().has_value());
+    EXPECT_EQ(count("InsertLiveParameters"), 1u);
+    pad.set_axis(2, 2000);
+    ASSERT_TRUE(run_until([&] { return value_of(*host, "LTrigger") == boost::json::value(2000 / 32767.0); }));
+}
+
+TEST_F(FrameLoop, TreatsAHostSlowerThanTwoSecondsAsLost) {
+    VirtualJoystick pad(XBOX);
+    start_host();
+    start_loop();
+    ASSERT_TRUE(run_until_bridging());
+    host->script("SetLiveParameterValues", Script::delayed(2500ms));
+    pad.set_axis(0, 300);
+    ASSERT_TRUE(run_until([&] { return log.contains("Connection closed. Caught exception. "); }));
+    // The time-out has no text: "Error" with an empty line below it.
+    ASSERT_TRUE(run_until([&] { return screen_shows("Error", 10, 180); }));
+    EXPECT_TRUE(screen_shows("", 30, 200));
+
+    // The new client inserts again and its replies are its own: the late reply went to the
+    // dropped connection, so nothing fails again.
+    ASSERT_TRUE(run_until([&] { return count("InsertLiveParameters") == 2 && loop->parameter_inserted(); }));
+    pad.set_axis(0, 600);
+    ASSERT_TRUE(run_until([&] { return value_of(*host, "LStickX") == boost::json::value(600 / 32767.0); }));
+    run_until([] { return false; }, 800ms);  // let the late reply arrive on the old connection
+    pad.set_axis(0, 900);
+    ASSERT_TRUE(run_until([&] { return value_of(*host, "LStickX") == boost::json::value(900 / 32767.0); }));
+    const auto failures = std::count_if(log.lines().begin(), log.lines().end(), [](const std::string& line) {
+        return line.rfind("Connection closed.", 0) == 0 || line.rfind("Ombrix Stage API exception!", 0) == 0;
+    });
+    EXPECT_EQ(failures, 1);
+}
+
+TEST_F(FrameLoop, AnErrorReplyIsLoggedAsAHostErrorAndRecoveredFrom) {
+    VirtualJoystick pad(XBOX);
+    start_host();
+    start_loop();
+    ASSERT_TRUE(run_until_bridging());
+    host->script("SetLiveParameterValues", Script::error("InvalidModelId"));
+    pad.set_axis(0, 5);
+    ASSERT_TRUE(run_until([&] { return log.contains("Ombrix Stage API exception! API Request Error - Invalid Model ID"); }));
+    EXPECT_EQ(loop->host().error(), std::optional<std::string>("API Request Error - Invalid Model ID"));
+    ASSERT_TRUE(run_until_bridging());
+    pad.set_axis(0, 6);
+    ASSERT_TRUE(run_until([&] { return value_of(*host, "LStickX") == boost::json::value(6 / 32767.0); }));
+}
+
+TEST_F(FrameLoop, KeepsSendingWhileDisabledAndRereadsMotionsWhenEnabledAgain) {
+    VirtualJoystick pad(XBOX);
+    start_host(simhost::HostOptions{.enable_mode = simhost::EnableMode::on_command});
+    host->set_enabled(true);
+    start_loop();
+    ASSERT_TRUE(run_until_bridging());
+    const std::size_t discoveries = count("GetModels");
+
+    host->set_enabled(false);
+    ASSERT_TRUE(run_until([&] { return log.contains(R"(Event: NotifyEnabledChanged, Data: {"Enabled": false})"); }));
+    EXPECT_FALSE(loop->connection_enabled());
+    screen.texts.clear();
+    pad.set_axis(0, 1234);
+    ASSERT_TRUE(run_until([&] { return value_of(*host, "LStickX") == boost::json::value(1234 / 32767.0); }));
+    EXPECT_FALSE(screen_shows("Axis 0: " + ombrixapi::format_real(1234 / 32767.0), 10, 55)) << "no pad screen while disabled";
+
+    host->set_enabled(true);
+    ASSERT_TRUE(run_until([&] { return count("GetModels") == discoveries + 1; }));
+    ASSERT_TRUE(run_until([&] { return loop->connection_enabled(); }));
+    ASSERT_TRUE(run_until([&] { return screen_shows("Axis 0: " + ombrixapi::format_real(1234 / 32767.0), 10, 55); }));
+
+    host->send_event("SomethingElse", object{{"N", 1}});
+    ASSERT_TRUE(run_until([&] { return log.contains(R"(Event: SomethingElse, Data: {"N": 1})"); }));
+}
+
+TEST_F(FrameLoop, FollowsControllersAsTheyArePluggedAndUnplugged) {
+    start_host();
+    start_loop();
+    ASSERT_TRUE(run_until([&] { return loop->host().client() != nullptr; }));
+    ASSERT_TRUE(run_until([&] { return screen_shows("ゲームパッドが見つかりません", 10, 40); }));
+    EXPECT_EQ(loop->gamepad(), nullptr);
+
+    auto first = std::make_unique<VirtualJoystick>(XBOX);
+    ASSERT_TRUE(run_until_bridging());
+    EXPECT_EQ(loop->gamepad()->name, XBOX.name);
+
+    // A second controller: the held one is dropped and found again by its GUID.
+    VirtualJoystick second(PS4);
+    ASSERT_TRUE(run_until([&] { return loop->gamepad() == nullptr; }));
+    ASSERT_TRUE(run_until([&] { return loop->gamepad() != nullptr; }));
+    EXPECT_EQ(loop->gamepad()->name, XBOX.name);
+
+    // The held one goes while the other stays: the other is taken, and since the
+    // definitions count as inserted, its values go out under its own ids at once.
+    first.reset();
+    ASSERT_TRUE(run_until([&] { return loop->gamepad() != nullptr && loop->gamepad()->name == PS4.name; }));
+    second.set_button(0, 1);
+    ASSERT_TRUE(run_until([&] { return value_of(*host, "RButtonBottom") == boost::json::value(1) && value_of(*host, "Button 0") == boost::json::value(1); }));
+    EXPECT_EQ(count("InsertLiveParameters"), 1u);
+}
+
+TEST_F(FrameLoop, EndsAtOnceOnAQuitEventEvenWhileConnecting) {
+    start_host();
+    const std::uint16_t port = host->port();
+    host.reset();  // nothing listens: the connection task keeps probing
+    loop = std::make_unique<vorivaver::FrameLoop>(context.get_executor(), screen, vorivaver::HostAddress{"127.0.0.1", port});
+    boost::asio::co_spawn(context, loop->run(), [this](std::exception_ptr failure) {
+        loop_failure = failure;
+        loop_ended = true;
+    });
+    ASSERT_TRUE(run_until([&] { return screen_shows("接続中...", 10, 40); }));
+    stop_loop();
+    EXPECT_TRUE(loop_ended);
+    EXPECT_FALSE(loop_failure);
+}
+
+}  // namespace
