@@ -23,6 +23,9 @@ constexpr unsigned KEPT_CALLS = 2;
 }
 
 SDL_Window* create_window() {
+    // The screens are blitted text on a 400 × 500 surface: the window system's own
+    // framebuffer serves, and loading an OpenGL driver for it would only cost memory.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Window* window = SDL_CreateWindow(std::string(APP_NAME).c_str(), SDL_WINDOWPOS_UNDEFINED,
                                           SDL_WINDOWPOS_UNDEFINED, SCREEN_WIDTH, SCREEN_HEIGHT,
                                           SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
