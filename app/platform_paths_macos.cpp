@@ -1,24 +1,13 @@
 #include "app/platform_paths.hpp"
+#include "app/platform_posix.hpp"
 
 #include <climits>
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
 #include <mach-o/dyld.h>
-#include <pwd.h>
-#include <unistd.h>
 
 namespace vorivaver::platform {
-namespace {
-
-std::filesystem::path home_directory() {
-    if (const char* home = std::getenv("HOME"); home && *home) return home;
-    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir) return entry->pw_dir;
-    return std::filesystem::current_path();
-}
-
-}  // namespace
 
 std::filesystem::path user_data_directory(std::string_view app_name, std::string_view) {
     return home_directory() / "Library" / "Application Support" / std::filesystem::path(app_name);
