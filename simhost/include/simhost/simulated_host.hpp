@@ -95,6 +95,8 @@ struct ReceivedRequest {
 struct StartedMotion {
     std::string model_id;
     std::string motion_path;
+
+    friend bool operator==(const StartedMotion&, const StartedMotion&) = default;
 };
 
 /// What the host does instead of its normal answer to one scripted request.
@@ -200,6 +202,7 @@ public:
 
 private:
     void run_on_host(std::function<void(SimulatedHost&)> task);
+    void run_on_host_thread(const std::function<void()>& task);
 
     struct Runner;
     std::unique_ptr<Runner> runner_;

@@ -1,0 +1,79 @@
+// ombrix-stage-sim: the simulated host as a program, for trying a plugin by hand.
+
+#include "command_line.hpp"
+#include "console_commands.hpp"
+
+#include "simhost/simulated_host.hpp"
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/signal_set.hpp>
+
+#include <csignal>
+#include <iostream>
+#include <optional>
+
+namespace {
+
+constexpr int EXIT_CANNOT_LISTEN = 1;
+constexpr int EXIT_BAD_INPUT = 2;
+
+int complain(const std::string& message) {
+    std::cerr << "ombrix-stage-sim: " << message << std::endl;
+    return EXIT_BAD_INPUT;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace simhost;
+    program::ProgramOptions options;
+    try {
+        options = program::parse_command_line({argv + 1, argv + argc});
+    } catch (const program::CommandLineError& error) {
+        complain(error.what());
+        std::cerr << "Try 'ombrix-stage-sim --help'." << std::endl;
+        return EXIT_BAD_INPUT;
+    }
+    if (options.help) {
+        std::cout << program::usage();
+        return 0;
+    }
+
+    boost::asio::io_context context;
+    std::optional<SimulatedHost> host;
+    try {
+        if (options.fixture_file) options.host.fixture = read_fixture_file(*options.fixture_file);
+        host.emplace(context.get_executor(), options.host);
+    } catch (const FixtureError& error) {
+        return complain(error.what());
+    } catch (const boost::system::system_error& error) {
+        std::cerr << "ombrix-stage-sim: cannot listen on " << options.host.address << ":" << options.host.port << ": "
+                  << error.code().message() << std::endl;
+        return EXIT_CANNOT_LISTEN;
+    }
+
+    boost::asio::signal_set signals(context, SIGINT, SIGTERM);
+    signals.async_wait([&](const boost::system::error_code& error, int) {
+        if (error) return;
+        std::cout << "stopping" << std::endl;
+        host->stop();
+        context.stop();
+    });
+
+    std::optional<program::ConsoleCommands> console;
+    if (options.enable_by_console) {
+        std::cout << "type \"enable\" or \"disable\" to enable or disable the registered plugins" << std::endl;
+        console.emplace(context.get_executor(), [&](const std::string& line) {
+            if (line == "enable") {
+                host->set_enabled(true);
+            } else if (line == "disable") {
+                host->set_enabled(false);
+            } else if (!line.empty()) {
+                std::cout << "unknown command \"" << line << "\": type \"enable\" or \"disable\"" << std::endl;
+            }
+        });
+    }
+
+    context.run();
+    return 0;
+}

@@ -1,0 +1,53 @@
+#pragma once
+// Everything the simulated host decides, without its networking: it reads each request,
+// records it, picks the script that replaces its answer, and routes it to registration,
+// live parameters or the scene; refusals and unreadable requests become "Error" replies.
+
+#include "live_parameters.hpp"
+#include "registration.hpp"
+#include "scene.hpp"
+#include "server.hpp"
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace simhost::detail {
+
+class HostLogic final : public RequestHandler {
+public:
+    struct Hooks {
+        /// Sends a text message on one connection.
+        std::function<void(int connection, std::string text)> send;
+        /// `EnableMode::after_delay`: enable the plugins `enable_delay` from now.
+        std::function<void()> start_enable_delay;
+        std::function<void(std::string_view line)> log;
+    };
+
+    /// Throws `FixtureError` for a bad fixture.
+    HostLogic(const HostOptions& options, Hooks hooks);
+
+    Arrival arrived(int connection, std::string_view text) override;
+    Answer answer(int connection, const HostRequest& request) override;
+    void closed(int connection) override;
+
+    void add_script(std::string method, Script script);
+    const std::vector<ReceivedRequest>& received() const { return received_; }
+    Registration& registration() { return registration_; }
+    const LiveParameters& live_parameters() const { return live_parameters_; }
+    const Scene& scene() const { return scene_; }
+
+private:
+    boost::json::object plugin_answer(int connection, const std::string& method, const boost::json::object& data);
+
+    Hooks hooks_;
+    Scene scene_;
+    Registration registration_;
+    LiveParameters live_parameters_;
+    std::vector<ReceivedRequest> received_;
+    std::deque<std::pair<std::string, Script>> scripts_;  // (method, script), empty method: any
+};
+
+}  // namespace simhost::detail

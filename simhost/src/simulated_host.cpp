@@ -1,0 +1,109 @@
+// SimulatedHost: the host's logic behind its WebSocket server, with the timer that enables
+// plugins after a delay and the host's log.
+
+#include "simhost/simulated_host.hpp"
+
+#include "host_logic.hpp"
+#include "server.hpp"
+
+#include "ombrixapi/json_text.hpp"
+
+#include <boost/asio/steady_timer.hpp>
+
+#include <iostream>
+
+namespace simhost {
+
+namespace {
+
+void print_line(std::string_view line) { std::cout << line << std::endl; }
+
+std::string listening_uri(const std::string& address, std::uint16_t port) {
+    const bool ipv6 = address.find(':') != std::string::npos;
+    return "ws://" + (ipv6 ? "[" + address + "]" : address) + ":" + std::to_string(port) + "/";
+}
+
+}  // namespace
+
+struct SimulatedHost::State : std::enable_shared_from_this<State> {
+    State(boost::asio::any_io_executor executor, HostOptions host_options)
+        : options(std::move(host_options)),
+          log(options.log ? options.log : std::function<void(std::string_view)>(print_line)),
+          logic(options, {.send = [this](int connection, std::string text) { server->send(connection, std::move(text)); },
+                          .start_enable_delay = [this] { start_enable_delay(); },
+                          .log = [this](std::string_view line) { log(line); }}),
+          enable_timer(executor) {
+        server.emplace(executor, options.address, options.port, logic);
+        log("listening on " + listening_uri(options.address, server->port()));
+    }
+
+    void start_enable_delay() {
+        enable_timer.expires_after(options.enable_delay);
+        enable_timer.async_wait([weak = weak_from_this()](boost::system::error_code error) {
+            const auto state = weak.lock();
+            if (!error && state) state->logic.registration().set_enabled(true);
+        });
+    }
+
+    HostOptions options;
+    std::function<void(std::string_view)> log;
+    detail::HostLogic logic;
+    boost::asio::steady_timer enable_timer;
+    std::optional<detail::Server> server;  // after `logic`, which it calls
+};
+
+SimulatedHost::SimulatedHost(boost::asio::any_io_executor executor, HostOptions options)
+    : state_(std::make_shared<State>(std::move(executor), std::move(options))) {}
+
+SimulatedHost::~SimulatedHost() { stop(); }
+
+std::uint16_t SimulatedHost::port() const { return state_->server->port(); }
+
+void SimulatedHost::stop() {
+    state_->server->stop();
+    state_->enable_timer.cancel();
+}
+
+void SimulatedHost::script(std::string method, Script script) { state_->logic.add_script(std::move(method), std::move(script)); }
+
+void SimulatedHost::set_enabled(bool enabled) { state_->logic.registration().set_enabled(enabled); }
+
+void SimulatedHost::send_event(const std::string& name, boost::json::object data) {
+    state_->server->send_to_all(ombrixapi::to_json_text(detail::event(name, std::move(data))));
+}
+
+void SimulatedHost::close_all_cleanly() { state_->server->close_all(); }
+
+void SimulatedHost::drop_all() { state_->server->drop_all(); }
+
+void SimulatedHost::send_text_to_all(const std::string& text) { state_->server->send_to_all(text); }
+
+void SimulatedHost::forget_tokens() { state_->logic.registration().forget_tokens(); }
+
+const std::vector<ReceivedRequest>& SimulatedHost::received() const { return state_->logic.received(); }
+
+std::vector<std::string> SimulatedHost::received_methods() const {
+    std::vector<std::string> methods;
+    for (const auto& request : received()) methods.push_back(request.method);
+    return methods;
+}
+
+std::size_t SimulatedHost::open_connections() const { return state_->server->open_connections(); }
+
+const std::vector<std::string>& SimulatedHost::issued_tokens() const { return state_->logic.registration().issued_tokens(); }
+
+bool SimulatedHost::enabled() const { return state_->logic.registration().enabled(); }
+
+const std::map<std::string, boost::json::object>& SimulatedHost::live_parameters() const {
+    return state_->logic.live_parameters().definitions();
+}
+
+const std::map<std::string, boost::json::value>& SimulatedHost::live_parameter_values() const {
+    return state_->logic.live_parameters().latest_values();
+}
+
+const std::vector<StartedMotion>& SimulatedHost::started_motions() const { return state_->logic.scene().started_motions(); }
+
+const std::optional<std::string>& SimulatedHost::plugin_path() const { return state_->logic.registration().plugin_path(); }
+
+}  // namespace simhost

@@ -1,0 +1,115 @@
+// Live parameters in the simulated host: which definitions it accepts, and the values it
+// keeps, returns and prints.
+
+#include "host_and_client.hpp"
+
+#include "ombrixapi/errors.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using boost::json::object;
+using boost::json::value;
+using namespace simhost_test;
+
+// Sends one InsertLiveParameters with `definitions_text` as its list; whether it was accepted.
+bool inserted(HostAndClient& setup, std::string_view definitions_text) {
+    try {
+        setup.run(setup.client.send_request("InsertLiveParameters",
+                                            {{"LiveParameters", boost::json::parse(definitions_text)}}));
+        return true;
+    } catch (const ombrixapi::InvalidInvalidData& error) {
+        EXPECT_EQ(error.what(), ombrixapi::InvalidInvalidData::default_message);
+        return false;
+    }
+}
+
+TEST(SimHostLiveParameters, AcceptsOnlyDefinitionsWithinTheirRange) {
+    const std::vector<std::pair<const char*, bool>> cases{
+        {R"([{"Id": "A", "Group": "g", "Base": 0, "Max": 1, "Min": 0, "Repeat": false}])", true},
+        {R"([{"Id": "A", "Base": 1, "Max": 1, "Min": 0}])", true},
+        {R"([{"Id": "A", "Base": -0.5, "Max": 1.0, "Min": -1.0}])", true},
+        {R"([])", true},
+        {R"([{"Id": "A", "Base": 0, "Max": 0, "Min": 0}])", false},
+        {R"([{"Id": "A", "Base": 0, "Max": 0, "Min": 1}])", false},
+        {R"([{"Id": "A", "Base": -1, "Max": 1, "Min": 0}])", false},
+        {R"([{"Id": "A", "Base": 2, "Max": 1, "Min": 0}])", false},
+        {R"([{"Base": 0, "Max": 1, "Min": 0}])", false},
+        {R"([{"Id": 7, "Base": 0, "Max": 1, "Min": 0}])", false},
+        {R"([{"Id": "A", "Base": "0", "Max": 1, "Min": 0}])", false},
+        {R"([{"Id": "A", "Base": 0, "Min": 0}])", false},
+        {R"(["A"])", false},
+        {R"({"Id": "A", "Base": 0, "Max": 1, "Min": 0})", false},
+        {R"(null)", false},
+    };
+    for (const auto& [definitions, accepted] : cases) {
+        HostAndClient setup;
+        EXPECT_EQ(inserted(setup, definitions), accepted) << definitions;
+        if (!accepted) {
+            EXPECT_TRUE(setup.host.live_parameters().empty()) << definitions;
+        }
+    }
+}
+
+TEST(SimHostLiveParameters, InsertsAllDefinitionsOrNone) {
+    HostAndClient setup;
+    EXPECT_FALSE(inserted(setup, R"([{"Id": "Good", "Base": 0, "Max": 1, "Min": 0}, {"Id": "Bad", "Base": 5, "Max": 1, "Min": 0}])"));
+    EXPECT_TRUE(setup.host.live_parameters().empty());
+
+    setup.run(setup.client.insert_live_parameters({{.id = "LStickX", .group = "vORivaver", .base = 0.0, .max = 1.0, .min = -1.0},
+                                                   {.id = "Button 0", .group = "vORivaver"}}));
+    ASSERT_EQ(setup.host.live_parameters().size(), 2u);
+    EXPECT_EQ(setup.host.live_parameters().at("LStickX"),
+              object_from(R"({"Id": "LStickX", "Group": "vORivaver", "Base": 0.0, "Max": 1.0, "Min": -1.0, "Repeat": false})"));
+    EXPECT_EQ(setup.run(setup.client.get_live_parameters()),
+              boost::json::parse(R"([{"Id": "Button 0", "Group": "vORivaver", "Base": 0, "Max": 1, "Min": 0, "Repeat": false},
+                                     {"Id": "LStickX", "Group": "vORivaver", "Base": 0.0, "Max": 1.0, "Min": -1.0, "Repeat": false}])"));
+}
+
+TEST(SimHostLiveParameters, KeepsTheLatestValueOfEveryIdAndChecksTheModel) {
+    HostAndClient setup;
+    auto& client = setup.client;
+    setup.run(client.insert_live_parameters({{.id = "Button 3"}}));
+    // "RButtonTop" was never inserted: the host keeps its value all the same.
+    setup.run(client.set_live_parameter_values({{"Button 3", std::int64_t{1}}, {"RButtonTop", std::int64_t{1}}}));
+    setup.run(client.set_live_parameter_values({{"Button 3", std::int64_t{0}}}, "model-aster"));
+    EXPECT_EQ(setup.host.live_parameter_values(),
+              (std::map<std::string, value>{{"Button 3", 0}, {"RButtonTop", 1}}));
+
+    try {
+        setup.run(client.set_live_parameter_values({{"Button 3", std::int64_t{1}}}, "model-none"));
+        ADD_FAILURE() << "accepted an unknown model";
+    } catch (const ombrixapi::InvalidModelId& error) {
+        EXPECT_EQ(std::string(error.what()), "API Request Error - Invalid Model ID : model-none");
+    }
+    EXPECT_EQ(setup.host.live_parameter_values().at("Button 3"), 0);
+
+    EXPECT_EQ(setup.run(client.get_live_parameter_values("model-aster")),
+              boost::json::parse(R"([{"Id": "Button 3", "Value": 0}, {"Id": "RButtonTop", "Value": 1}])"));
+    EXPECT_EQ(setup.run(client.get_live_parameter_values("model-aster", std::vector<std::string>{"RButtonTop", "Unset"})),
+              boost::json::parse(R"([{"Id": "RButtonTop", "Value": 1}])"));
+    EXPECT_THROW(setup.run(client.get_live_parameter_values("model-none")), ombrixapi::InvalidModelId);
+    EXPECT_THROW(setup.run(client.send_request("SetLiveParameterValues",
+                                               {{"LiveParameterValues", boost::json::parse(R"([{"Id": "A", "Value": "1"}])")},
+                                                {"ModelId", nullptr}})),
+                 ombrixapi::InvalidInvalidData);
+}
+
+TEST(SimHostLiveParameters, PrintsChangedValuesAndStartedMotions) {
+    std::vector<std::string> lines;
+    auto options = quiet_options();
+    options.print_changes = true;
+    options.log = [&](std::string_view line) { lines.emplace_back(line); };
+    HostAndClient setup(options);
+    auto& client = setup.client;
+    lines.clear();
+
+    setup.run(client.set_live_parameter_values({{"LStickX", 0.25}, {"Button 1", std::int64_t{1}}}));
+    setup.run(client.set_live_parameter_values({{"LStickX", 0.25}, {"Button 1", std::int64_t{0}}}));
+    setup.run(client.start_motion("model-aster", "models/aster/motions/wave.motion"));
+    EXPECT_EQ(lines, (std::vector<std::string>{"LStickX = 0.25", "Button 1 = 1", "Button 1 = 0",
+                                               "motion models/aster/motions/wave.motion started on model-aster"}));
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+// The ombrix-stage-sim program: its options, a plugin registering with it, and a clean end.
+
+#include "child_process.hpp"
+#include "run_coroutine.hpp"
+
+#include "ombrixapi/ombrix_request.hpp"
+
+#include <boost/asio/io_context.hpp>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+namespace {
+
+using testsupport::ChildProcess;
+
+std::string program() { return std::string(std::getenv("VORIVAVER_BIN")) + "/ombrix-stage-sim"; }
+
+// The port from the line "listening on ws://127.0.0.1:{port}/".
+int listening_port(const ChildProcess& child) {
+    static const std::regex listening(R"(listening on ws://127\.0\.0\.1:(\d+)/)");
+    for (const auto& line : child.lines()) {
+        std::smatch match;
+        if (std::regex_match(line, match, listening)) return std::stoi(match[1]);
+    }
+    return 0;
+}
+
+bool has_line(const ChildProcess& child, const std::string& wanted) {
+    const auto lines = child.lines();
+    return std::find(lines.begin(), lines.end(), wanted) != lines.end();
+}
+
+TEST(SimHostProgram, APluginRegistersAndDrivesItUntilSigterm) {
+    ChildProcess child(program(), {"--port", "0", "--print", "--enable", "after:0"});
+    ASSERT_TRUE(child.wait_for_line([](const std::string& line) { return line.starts_with("listening on "); }));
+    const int port = listening_port(child);
+    ASSERT_NE(port, 0);
+
+    boost::asio::io_context context;
+    ombrixapi::OmbrixRequest client(port, "127.0.0.1");
+    const auto token = testsupport::run_coroutine(context, client.register_plugin("vORivaver", "Quelfa Inc.", "1.0.1"));
+    ASSERT_TRUE(token.has_value());
+    testsupport::run_coroutine(context, client.establish_connection("vORivaver", *token, "1.0.1"));
+    ASSERT_TRUE(testsupport::run_until(context, [&] { return !client.event_queue().empty(); }));
+    testsupport::run_coroutine(context, client.set_live_parameter_values({{"LStickX", 0.25}}));
+    testsupport::run_coroutine(context, client.start_motion("model-aster", "models/aster/motions/wave.motion"));
+
+    EXPECT_TRUE(child.wait_for_exact_line("LStickX = 0.25"));
+    EXPECT_TRUE(child.wait_for_exact_line("motion models/aster/motions/wave.motion started on model-aster"));
+    EXPECT_TRUE(has_line(child, "plugin \"vORivaver\" registered"));
+    EXPECT_TRUE(has_line(child, "plugin \"vORivaver\" established on connection 1 (not enabled)"));
+    EXPECT_TRUE(has_line(child, "plugins enabled"));
+
+    child.send_signal(SIGTERM);
+    EXPECT_EQ(child.wait_for_exit(), 0);
+}
+
+TEST(SimHostProgram, ServesTheFixtureFileItIsGiven) {
+    const auto fixture = std::filesystem::temp_directory_path() / "simhost-program-fixture.json";
+    std::ofstream(fixture) << R"({"RegisteredModels": [{"ModelPath": "solo.model"}],
+                                  "Scenes": [{"SceneId": "stage", "Models": [{"ModelId": "solo", "ModelPath": "solo.model"}]}]})";
+    ChildProcess child(program(), {"--port=0", "--fixture", fixture.string()});
+    ASSERT_TRUE(child.wait_for_line([](const std::string& line) { return line.starts_with("listening on "); }));
+    boost::asio::io_context context;
+    ombrixapi::OmbrixRequest client(listening_port(child), "127.0.0.1");
+    EXPECT_EQ(testsupport::run_coroutine(context, client.get_current_model_id()), boost::json::value("solo"));
+    std::filesystem::remove(fixture);
+    child.send_signal(SIGINT);
+    EXPECT_EQ(child.wait_for_exit(), 0);
+}
+
+TEST(SimHostProgram, HelpExplainsEveryOption) {
+    ChildProcess child(program(), {"--help"});
+    EXPECT_EQ(child.wait_for_exit(), 0);
+    std::string text;
+    for (const auto& line : child.lines()) text += line + "\n";
+    for (const char* option : {"--port N", "--address A", "--enable MODE", "immediately", "after:MS", "manual",
+                               "--fixture FILE", "--print", "--help"})
+        EXPECT_NE(text.find(option), std::string::npos) << option;
+}
+
+TEST(SimHostProgram, RefusesBadOptionsAndFixturesWithStatusTwo) {
+    const auto bad_fixture = std::filesystem::temp_directory_path() / "simhost-bad-fixture.json";
+    std::ofstream(bad_fixture) << R"({"Scenes": "none"})";
+    const std::vector<std::vector<std::string>> cases{
+        {"--colour"},         {"--port"},         {"--port", "70000"},        {"--port", "12ab"},
+        {"--enable", "soon"}, {"--enable", "after:x"}, {"--address", "nowhere"}, {"--fixture", "/no/such/file.json"},
+        {"--fixture", bad_fixture.string()},
+    };
+    for (const auto& arguments : cases) {
+        ChildProcess child(program(), arguments);
+        EXPECT_EQ(child.wait_for_exit(), 2) << arguments.front() << (arguments.size() > 1 ? " " + arguments[1] : "");
+        EXPECT_TRUE(child.lines().empty());
+    }
+    std::filesystem::remove(bad_fixture);
+}
+
+}  // namespace
