@@ -15,6 +15,7 @@
 #include "ombrixapi/ombrix_request.hpp"
 
 #include <boost/asio/any_io_executor.hpp>
+#include <boost/asio/as_tuple.hpp>
 #include <boost/asio/awaitable.hpp>
 #include <boost/asio/experimental/awaitable_operators.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -109,7 +110,10 @@ boost::asio::awaitable<std::optional<T>> HostConnection::guarded(const HostOpera
     if (!client) co_return std::nullopt;
 
     boost::asio::steady_timer deadline(executor_, GUARD_TIMEOUT);
-    auto first = co_await (detail::capture(operation(*client)) || deadline.async_wait(boost::asio::use_awaitable));
+    // The deadline reports its cancellation as a value, not an exception: every call that
+    // beats it cancels it, and throwing each time would cost more than the call.
+    auto first = co_await (detail::capture(operation(*client)) ||
+                           deadline.async_wait(boost::asio::as_tuple(boost::asio::use_awaitable)));
     if (first.index() == 1) {
         fail(std::make_exception_ptr(GuardTimeout()));
         co_return std::nullopt;

@@ -4,6 +4,7 @@
 #include "app/platform_fonts.hpp"
 #include "app/screens.hpp"
 
+#include <algorithm>
 #include <string>
 
 namespace vorivaver {
@@ -63,30 +64,129 @@ StatusWindow::StatusWindow(TextCaching caching)
       lines_(font_.get(), {TEXT_COLOUR, BACKGROUND_COLOUR}, caching == TextCaching::on ? KEPT_CALLS : 0) {
     if (!SDL_GetWindowSurface(window_.get())) fail("SDL_GetWindowSurface", SDL_GetError());
     if (SDL_UpdateWindowSurface(window_.get()) != 0) fail("SDL_UpdateWindowSurface", SDL_GetError());
+    SDL_AddEventWatch(&StatusWindow::watch_window_events, this);
     showConnectingMessage(*this, std::nullopt);
+}
+
+StatusWindow::~StatusWindow() { SDL_DelEventWatch(&StatusWindow::watch_window_events, this); }
+
+// Whatever the window system may have lost or resized makes the next screen repaint the
+// whole window. Called by SDL as events arrive, on the thread that takes them.
+int SDLCALL StatusWindow::watch_window_events(void* window, SDL_Event* event) {
+    auto* self = static_cast<StatusWindow*>(window);
+    if (event->type != SDL_WINDOWEVENT || event->window.windowID != SDL_GetWindowID(self->window_.get())) return 1;
+    switch (event->window.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            self->repaint_all_ = true;
+            break;
+        default:
+            break;
+    }
+    return 1;
 }
 
 void StatusWindow::fill_background() {
     // The window's surface is replaced when the user resizes the window, so it is fetched
     // anew for every screen.
     surface_ = SDL_GetWindowSurface(window_.get());
-    if (!surface_) return;
-    SDL_FillRect(surface_, nullptr,
-                 SDL_MapRGB(surface_->format, BACKGROUND_COLOUR.r, BACKGROUND_COLOUR.g, BACKGROUND_COLOUR.b));
+    drawing_.clear();
 }
 
 void StatusWindow::draw_text(std::string_view text, int x, int y) {
     if (text.empty() || !surface_) return;
-    SDL_Surface* line = lines_.line(text, *surface_->format);
-    if (!line) return;
-    SDL_Rect where{x, y, line->w, line->h};
-    SDL_BlitSurface(line, nullptr, surface_, &where);
+    drawing_.push_back({std::string(text), x, y});
 }
 
 void StatusWindow::present() {
-    if (surface_) SDL_UpdateWindowSurface(window_.get());
+    if (surface_) {
+        std::vector<ShownText> screen;
+        std::vector<SDL_Surface*> lines;
+        screen.reserve(drawing_.size());
+        lines.reserve(drawing_.size());
+        for (auto& placed : drawing_) {
+            SDL_Surface* line = lines_.line(placed.text, *surface_->format);
+            if (!line) continue;
+            const SDL_Rect area{placed.x, placed.y, line->w, line->h};
+            screen.push_back({std::move(placed), area});
+            lines.push_back(line);
+        }
+        if (repaint_all_ || surface_ != shown_surface_) {
+            repaint_all(screen, lines);
+        } else {
+            repaint_changes(screen, lines);
+        }
+        shown_ = std::move(screen);
+        shown_surface_ = surface_;
+    }
     surface_ = nullptr;
+    drawing_.clear();
     lines_.end_call();
+}
+
+void StatusWindow::repaint_all(const std::vector<ShownText>& screen, const std::vector<SDL_Surface*>& lines) {
+    const Uint32 background = SDL_MapRGB(surface_->format, BACKGROUND_COLOUR.r, BACKGROUND_COLOUR.g, BACKGROUND_COLOUR.b);
+    SDL_FillRect(surface_, nullptr, background);
+    for (std::size_t i = 0; i < screen.size(); ++i) {
+        SDL_Rect where = screen[i].area;
+        SDL_BlitSurface(lines[i], nullptr, surface_, &where);
+    }
+    SDL_UpdateWindowSurface(window_.get());
+    repaint_all_ = false;
+}
+
+// Clears the areas of texts that went or changed and draws the texts that came or changed.
+// An unchanged text whose area meets a cleared one is cleared and drawn again whole (a
+// blend over its own pixels would thicken its edges), which may reach further texts in
+// turn. Only the cleared areas are sent on.
+void StatusWindow::repaint_changes(const std::vector<ShownText>& screen, const std::vector<SDL_Surface*>& lines) {
+    const auto shown_before = [this](const PlacedText& placed) {
+        return std::any_of(shown_.begin(), shown_.end(), [&](const ShownText& old) { return old.placed == placed; });
+    };
+    const auto shown_now = [&screen](const PlacedText& placed) {
+        return std::any_of(screen.begin(), screen.end(), [&](const ShownText& now) { return now.placed == placed; });
+    };
+    std::vector<SDL_Rect> cleared;
+    for (const ShownText& old : shown_)
+        if (!shown_now(old.placed)) cleared.push_back(old.area);
+    std::vector<bool> to_draw(screen.size());
+    for (std::size_t i = 0; i < screen.size(); ++i) {
+        to_draw[i] = !shown_before(screen[i].placed);
+        if (to_draw[i]) cleared.push_back(screen[i].area);
+    }
+    if (cleared.empty()) return;
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (std::size_t i = 0; i < screen.size(); ++i) {
+            if (to_draw[i]) continue;
+            const bool touched = std::any_of(cleared.begin(), cleared.end(),
+                                             [&](const SDL_Rect& area) { return SDL_HasIntersection(&area, &screen[i].area); });
+            if (!touched) continue;
+            to_draw[i] = true;
+            cleared.push_back(screen[i].area);
+            grew = true;
+        }
+    }
+
+    const SDL_Rect whole{0, 0, surface_->w, surface_->h};
+    const Uint32 background = SDL_MapRGB(surface_->format, BACKGROUND_COLOUR.r, BACKGROUND_COLOUR.g, BACKGROUND_COLOUR.b);
+    std::vector<SDL_Rect> visible;
+    for (const SDL_Rect& area : cleared) {
+        SDL_Rect clipped;
+        if (!SDL_IntersectRect(&area, &whole, &clipped)) continue;
+        SDL_FillRect(surface_, &clipped, background);
+        visible.push_back(clipped);
+    }
+    for (std::size_t i = 0; i < screen.size(); ++i) {
+        if (!to_draw[i]) continue;
+        SDL_Rect where = screen[i].area;
+        SDL_BlitSurface(lines[i], nullptr, surface_, &where);
+    }
+    if (!visible.empty()) SDL_UpdateWindowSurfaceRects(window_.get(), visible.data(), static_cast<int>(visible.size()));
 }
 
 }  // namespace vorivaver

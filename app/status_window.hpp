@@ -9,7 +9,9 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorivaver {
 
@@ -33,17 +35,20 @@ public:
     /// The subsystems are stopped again when the window goes: whoever opens joysticks
     /// must close them first or hold its own start of the joystick subsystem.
     explicit StatusWindow(TextCaching caching = TextCaching::on);
-    ~StatusWindow() override = default;
+    ~StatusWindow() override;
     StatusWindow(const StatusWindow&) = delete;
     StatusWindow& operator=(const StatusWindow&) = delete;
 
     SDL_Window* window() const { return window_.get(); }
 
-    /// Fills the window's current drawing area, whatever size the user gave it.
+    /// Starts a screen on the window's current drawing area, whatever size the user gave it.
     void fill_background() override;
-    /// Draws white anti-aliased text; what lies outside the drawing area is cut off.
+    /// White anti-aliased text; what lies outside the drawing area is cut off.
     void draw_text(std::string_view text, int x, int y) override;
-    /// Updates the whole window with what was drawn.
+    /// Shows the screen. The window then holds exactly what a fill of the whole drawing
+    /// area and the screen's texts would give; only the areas whose texts changed since
+    /// the previous screen are painted and sent to the window system, unless the window
+    /// was resized, exposed or shown again, which repaints it whole.
     void present() override;
 
 private:
@@ -62,11 +67,32 @@ private:
         void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
     };
 
+    // One text of a screen: what it says and where.
+    struct PlacedText {
+        std::string text;
+        int x;
+        int y;
+        friend bool operator==(const PlacedText&, const PlacedText&) = default;
+    };
+    // A text as the window shows it, with the area it covers.
+    struct ShownText {
+        PlacedText placed;
+        SDL_Rect area;
+    };
+
+    void repaint_all(const std::vector<ShownText>& screen, const std::vector<SDL_Surface*>& lines);
+    void repaint_changes(const std::vector<ShownText>& screen, const std::vector<SDL_Surface*>& lines);
+    static int SDLCALL watch_window_events(void* window, SDL_Event* event);
+
     Subsystems subsystems_;
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
     std::unique_ptr<TTF_Font, FontDeleter> font_;
     TextCache lines_;
     SDL_Surface* surface_ = nullptr;  // the drawing area of the screen being drawn
+    std::vector<PlacedText> drawing_;  // the texts of the screen being drawn
+    std::vector<ShownText> shown_;     // what the window shows
+    SDL_Surface* shown_surface_ = nullptr;
+    bool repaint_all_ = true;
 };
 
 }  // namespace vorivaver

@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -56,11 +58,12 @@ void client_round_trip(benchmark::State& state) {
     asio::co_spawn(context, [&]() -> asio::awaitable<void> {
         co_await client.get_connection_status();  // opens the connection outside the timing
         for (auto _ : state) benchmark::DoNotOptimize(co_await client.get_connection_status());
+        co_await client.close_connection();  // ends the client's reader, so that run() returns
     }, asio::detached);
     context.run();
     state.counters["calls/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(client_round_trip)->UseRealTime()->MinTime(2.0);
+BENCHMARK(client_round_trip)->UseRealTime()->MinTime(0.5)->Repetitions(7)->ReportAggregatesOnly(true);
 
 void bare_beast_round_trip(benchmark::State& state) {
     asio::io_context context;
@@ -85,14 +88,20 @@ void bare_beast_round_trip(benchmark::State& state) {
     context.run();
     state.counters["calls/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(bare_beast_round_trip)->UseRealTime()->MinTime(2.0);
+BENCHMARK(bare_beast_round_trip)->UseRealTime()->MinTime(0.5)->Repetitions(7)->ReportAggregatesOnly(true);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::run_benchmarks(argc, argv, [](const bench::RunTimes& times) {
-        const auto client = times.real("client_round_trip/min_time:2.000/real_time");
-        const auto bare = times.real("bare_beast_round_trip/min_time:2.000/real_time");
+    // Repetitions of the two benchmarks alternate, so both meet the same machine.
+    std::vector<char*> arguments(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleave.data());
+    int count = static_cast<int>(arguments.size());
+    bench::run_benchmarks(count, arguments.data(), [](const bench::RunTimes& times) {
+        // Medians of seven runs: two processes share two cores, so single runs scatter.
+        const auto client = times.real("client_round_trip/min_time:0.500/repeats:7/real_time_median");
+        const auto bare = times.real("bare_beast_round_trip/min_time:0.500/repeats:7/real_time_median");
         if (!client || !bare) return;
         std::printf("Round trip: client %.1f us (%.0f calls/s), bare Beast %.1f us (%.0f calls/s): ratio %.2f "
                     "(goal <= 1.25)\n",

@@ -179,14 +179,19 @@ private:
         }
     }
 
+    // Beast's close takes over reading until the host's close frame arrives, so the reader
+    // may end with a cancelled read; then the close decides how the connection ended.
     asio::awaitable<void> write_close(Outgoing& item) {
         auto [error] = co_await stream_->async_close(websocket::close_code::normal, tuple_awaitable);
+        if (!error) closed_cleanly_ = is_clean_close_code(stream_->reason().code);
+        const boost::system::error_code ending = error ? error : websocket::error::closed;
+        auto failure = transport_failure(ending, error ? "close" : "read", closed_cleanly_);
+        if (!reader_failure_) end_reader(ending.message(), failure);
         if (error) {
-            item.settle(transport_failure(error, "close", closed_cleanly_));
-            co_return;
+            item.settle(failure);
+        } else {
+            item.settle(object{});
         }
-        closed_cleanly_ = is_clean_close_code(stream_->reason().code);
-        item.settle(object{});
     }
 
     // The reader: sorts every message into the reply line or the event queue until the
@@ -195,6 +200,7 @@ private:
         beast::flat_buffer buffer;
         for (;;) {
             auto [error, size] = co_await self->stream_->async_read(buffer, tuple_awaitable);
+            if (error == asio::error::operation_aborted && self->close_requested_) co_return;
             if (error) {
                 if (error == websocket::error::closed) {
                     // Beast answers a received close frame with the same code.

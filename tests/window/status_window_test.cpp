@@ -135,6 +135,35 @@ TEST(StatusWindow, RedrawsChangedReadingsAndReusesTheOthers) {
     EXPECT_EQ(picture_of(window).pixels, resting.pixels);
 }
 
+TEST(StatusWindow, RepaintingOnlyTheChangesEndsWithTheSamePixelsAsAWholeRepaint) {
+    VirtualPad pad({.name = "Xbox 360 Controller", .axes = 6, .buttons = 11, .hats = 1});
+    vorivaver::Gamepad gamepad = pad.gamepad();
+    StatusWindow window;
+    vorivaver::showPad(window, gamepad);
+    vorivaver::showConnectingMessage(window, std::string("a failure"));
+    vorivaver::showNoGamepadMessage(window);
+    vorivaver::showPad(window, gamepad);
+    for (std::int16_t raw : {-32768, 123, 32767}) {
+        pad.set_axis(0, raw);
+        pad.set_hat(0, SDL_HAT_LEFTUP);
+        gamepad.update();
+        vorivaver::showPad(window, gamepad);
+    }
+    const Picture repainted_in_parts = picture_of(window);
+
+    // The window system lost the contents and asks for the whole window: the next screen
+    // repaints it whole, to the same pixels.
+    SDL_Surface* contents = SDL_GetWindowSurface(window.window());
+    SDL_FillRect(contents, nullptr, SDL_MapRGB(contents->format, 255, 255, 255));
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    exposed.window.windowID = SDL_GetWindowID(window.window());
+    SDL_PushEvent(&exposed);
+    vorivaver::showPad(window, gamepad);
+    EXPECT_EQ(repainted_in_parts.pixels, picture_of(window).pixels);
+}
+
 TEST(StatusWindow, DrawsTheSamePixelsWithAndWithoutKeptLines) {
     VirtualPad pad({.name = "PS4 Controller", .axes = 6, .buttons = 16});
     pad.set_axis(0, -12345);
