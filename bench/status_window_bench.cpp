@@ -16,6 +16,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -45,6 +46,13 @@ std::string run_name(const Pad& pad, TextCaching caching) {
     return std::string(pad.title) + (caching == TextCaching::on ? "/cached" : "/uncached");
 }
 
+constexpr int REPETITIONS = 7;
+
+std::string median_name(const Pad& pad, TextCaching caching) {
+    return run_name(pad, caching) + "/repeats:" + std::to_string(REPETITIONS) + "_median";
+}
+
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -61,15 +69,23 @@ int main(int argc, char** argv) {
     for (const auto& [pad, gamepad] : {std::pair{&XBOX, &xbox}, std::pair{&SIXTEEN_BUTTONS, &sixteen_buttons}}) {
         for (auto* window : {&uncached, &cached}) {
             const TextCaching caching = window == &cached ? TextCaching::on : TextCaching::off;
+            // Medians of interleaved repetitions: the uncached side's allocations make single
+            // runs scatter with the state of the heap.
             benchmark::RegisterBenchmark(run_name(*pad, caching).c_str(), show_pad, window, gamepad)
-                ->Unit(benchmark::kMicrosecond);
+                ->Unit(benchmark::kMicrosecond)
+                ->Repetitions(REPETITIONS)
+                ->ReportAggregatesOnly(true);
         }
     }
 
-    bench::run_benchmarks(argc, argv, [](const bench::RunTimes& times) {
+    std::vector<char*> arguments(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleave.data());
+    int count = static_cast<int>(arguments.size());
+    bench::run_benchmarks(count, arguments.data(), [](const bench::RunTimes& times) {
         for (const Pad* pad : {&XBOX, &SIXTEEN_BUTTONS}) {
-            const auto cached = times.real(run_name(*pad, TextCaching::on));
-            const auto uncached = times.real(run_name(*pad, TextCaching::off));
+            const auto cached = times.real(median_name(*pad, TextCaching::on));
+            const auto uncached = times.real(median_name(*pad, TextCaching::off));
             if (!cached || !uncached) continue;  // filtered out
             std::printf("showPad, %s: %.0f us per call cached, %.0f us uncached: cache %.1fx faster "
                         "(goals: <= 1000 us, >= 2x)\n",
