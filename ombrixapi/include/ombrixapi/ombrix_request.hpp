@@ -26,6 +26,10 @@
 //     auto token = co_await client.register_plugin("MyPlugin", "Me", "1.0");
 //     bool enabled = co_await client.establish_connection("MyPlugin", *token, "1.0");
 //
+// Once open, the client keeps reading its connection, so its event loop has work until the
+// connection ends: call `close_connection()` (or destroy the client) before expecting
+// `io_context::run()` to return.
+//
 // A client must outlive every operation in progress on it and is used from one thread.
 
 #include "ombrixapi/records.hpp"
