@@ -96,7 +96,8 @@ TEST(SimHostProgram, RefusesBadOptionsAndFixturesWithStatusTwo) {
     for (const auto& arguments : cases) {
         ChildProcess child(program(), arguments);
         EXPECT_EQ(child.wait_for_exit(), 2) << arguments.front() << (arguments.size() > 1 ? " " + arguments[1] : "");
-        EXPECT_TRUE(child.lines().empty());
+        EXPECT_TRUE(child.lines().empty()) << "a refused command line prints nothing on standard output";
+        EXPECT_FALSE(child.error_lines().empty()) << "it says why on standard error";
     }
     std::filesystem::remove(bad_fixture);
 }

@@ -1,11 +1,14 @@
 #include "child_process.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <stdexcept>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,18 +38,37 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
     return result;
 }
 
+std::array<int, 2> make_pipe() {
+    std::array<int, 2> ends{};
+    if (pipe2(ends.data(), O_CLOEXEC) != 0) throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+    return ends;
+}
+
+// Splits what arrived into complete lines; a last line without its line end counts once
+// the stream has ended.
+void take_lines(std::string& pending, std::vector<std::string>& lines, bool ended) {
+    std::size_t end;
+    while ((end = pending.find('\n')) != std::string::npos) {
+        lines.push_back(pending.substr(0, end));
+        pending.erase(0, end + 1);
+    }
+    if (ended && !pending.empty()) {
+        lines.push_back(pending);
+        pending.clear();
+    }
+}
+
 }  // namespace
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
                            const std::map<std::string, std::string>& environment) {
-    int pipe_ends[2];
-    if (pipe(pipe_ends) != 0) throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+    const auto output = make_pipe();
+    const auto error = make_pipe();
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
-    posix_spawn_file_actions_addclose(&actions, pipe_ends[1]);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, error[1], STDERR_FILENO);
 
     std::vector<std::string> argv_texts{program};
     argv_texts.insert(argv_texts.end(), arguments.begin(), arguments.end());
@@ -56,12 +78,15 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
 
     const int result = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    close(pipe_ends[1]);
+    close(output[1]);
+    close(error[1]);
     if (result != 0) {
-        close(pipe_ends[0]);
+        close(output[0]);
+        close(error[0]);
         throw std::runtime_error("posix_spawn " + program + ": " + std::strerror(result));
     }
-    reader_ = std::thread([this, descriptor = pipe_ends[0]] { read_output(descriptor); });
+    stop_ = make_pipe();
+    reader_ = std::thread([this, out = output[0], err = error[0]] { read_output(out, err); });
 }
 
 ChildProcess::~ChildProcess() {
@@ -70,30 +95,64 @@ ChildProcess::~ChildProcess() {
         int status = 0;
         waitpid(pid_, &status, 0);
     }
-    if (reader_.joinable()) reader_.join();
+    // A process the program started may still hold its output open: the reader is told
+    // to stop rather than waited for until that process ends.
+    const char stop = 0;
+    if (write(stop_[1], &stop, 1) < 0) kill(pid_, SIGKILL);
+    reader_.join();
+    close(stop_[0]);
+    close(stop_[1]);
 }
 
-void ChildProcess::read_output(int descriptor) {
-    std::string pending;
+void ChildProcess::read_output(int output, int error) {
+    // The last entry is the stop pipe; the first two are the program's two streams.
+    std::array<pollfd, 3> streams{pollfd{output, POLLIN, 0}, pollfd{error, POLLIN, 0}, pollfd{stop_[0], POLLIN, 0}};
+    std::array<std::string, 2> pending;
+    std::array<std::vector<std::string>*, 2> targets{&lines_, &error_lines_};
+    int open_streams = 2;
     char buffer[4096];
-    for (;;) {
-        const ssize_t count = read(descriptor, buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) break;
-        pending.append(buffer, static_cast<std::size_t>(count));
-        std::size_t end;
-        while ((end = pending.find('\n')) != std::string::npos) {
-            std::lock_guard lock(mutex_);
-            lines_.push_back(pending.substr(0, end));
-            pending.erase(0, end + 1);
+    while (open_streams > 0) {
+        if (poll(streams.data(), streams.size(), -1) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        if (streams[2].revents != 0) break;
+        for (std::size_t i = 0; i < 2; ++i) {
+            if (streams[i].fd < 0 || streams[i].revents == 0) continue;
+            const ssize_t count = read(streams[i].fd, buffer, sizeof buffer);
+            if (count < 0 && errno == EINTR) continue;
+            const bool ended = count <= 0;
+            if (!ended) pending[i].append(buffer, static_cast<std::size_t>(count));
+            {
+                std::lock_guard lock(mutex_);
+                take_lines(pending[i], *targets[i], ended);
+            }
+            if (ended) {
+                close(streams[i].fd);
+                streams[i].fd = -1;
+                --open_streams;
+            }
         }
     }
-    close(descriptor);
+    for (std::size_t i = 0; i < 2; ++i)
+        if (streams[i].fd >= 0) close(streams[i].fd);
+    std::lock_guard lock(mutex_);
+    output_ended_ = open_streams == 0;
+}
+
+bool ChildProcess::output_ended() const {
+    std::lock_guard lock(mutex_);
+    return output_ended_;
 }
 
 std::vector<std::string> ChildProcess::lines() const {
     std::lock_guard lock(mutex_);
     return lines_;
+}
+
+std::vector<std::string> ChildProcess::error_lines() const {
+    std::lock_guard lock(mutex_);
+    return error_lines_;
 }
 
 bool ChildProcess::any_line(const std::function<bool(const std::string&)>& matches,
@@ -117,15 +176,16 @@ void ChildProcess::send_signal(int signal_number) { kill(pid_, signal_number); }
 
 std::optional<int> ChildProcess::wait_for_exit(std::chrono::steady_clock::duration deadline) {
     const auto give_up = std::chrono::steady_clock::now() + deadline;
-    while (!status_) {
-        int status = 0;
-        const pid_t done = waitpid(pid_, &status, WNOHANG);
-        if (done == pid_) {
-            status_ = status;
-            break;
+    while (!status_ || !output_ended()) {
+        if (!status_) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                status_ = status;
+                continue;
+            }
         }
         if (std::chrono::steady_clock::now() >= give_up) return std::nullopt;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     if (!WIFEXITED(*status_)) return std::nullopt;
     return WEXITSTATUS(*status_);
