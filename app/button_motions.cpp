@@ -1,4 +1,4 @@
-#include "app/button_motions.hpp"
+#include "button_motions.hpp"
 
 #include "gamepad/os_config.hpp"
 #include "ombrixapi/json_text.hpp"

@@ -1,7 +1,7 @@
-#include "app/connection_setup.hpp"
+#include "connection_setup.hpp"
 
-#include "app/platform_paths.hpp"
-#include "app/token_store.hpp"
+#include "platform/paths.hpp"
+#include "token_store.hpp"
 #include "ombrixapi/errors.hpp"
 #include "ombrixapi/log.hpp"
 #include "ombrixapi/probe.hpp"

@@ -3,7 +3,7 @@
 // re-establish with the stored token or register anew, wait until the user enables the
 // plugin, and hand over the ready client.
 
-#include "app/constants.hpp"
+#include "constants.hpp"
 #include "ombrixapi/ombrix_request.hpp"
 
 #include <boost/asio/awaitable.hpp>

@@ -1,8 +1,8 @@
-#include "app/frame_loop.hpp"
+#include "frame_loop.hpp"
 
-#include "app/gamepad_search.hpp"
-#include "app/screens.hpp"
-#include "app/status_window.hpp"
+#include "gamepad_search.hpp"
+#include "screens.hpp"
+#include "status_window.hpp"
 #include "ombrixapi/json_text.hpp"
 #include "ombrixapi/log.hpp"
 

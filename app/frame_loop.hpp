@@ -6,11 +6,11 @@
 // It never waits for the connection task or the gamepad search: it asks once per frame
 // whether they have finished.
 
-#include "app/button_motions.hpp"
-#include "app/canvas.hpp"
-#include "app/connection_setup.hpp"
-#include "app/host_connection.hpp"
-#include "app/task_handle.hpp"
+#include "button_motions.hpp"
+#include "canvas.hpp"
+#include "connection_setup.hpp"
+#include "host_connection.hpp"
+#include "task_handle.hpp"
 #include "gamepad/gamepad.hpp"
 
 #include <boost/asio/any_io_executor.hpp>

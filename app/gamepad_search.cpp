@@ -1,5 +1,6 @@
-#include "app/gamepad_search.hpp"
+#include "gamepad_search.hpp"
 
+#include "constants.hpp"
 #include "ombrixapi/log.hpp"
 
 #include <boost/asio/steady_timer.hpp>
@@ -34,7 +35,7 @@ boost::asio::awaitable<std::unique_ptr<Gamepad>> find_gamepad(std::optional<std:
         if (SDL_NumJoysticks() > 0) {
             const int index = choose_index(guid);
             if (SDL_Joystick* joystick = SDL_JoystickOpen(index)) {
-                co_return std::make_unique<Gamepad>(std::make_unique<SdlJoystick>(joystick));
+                co_return std::make_unique<Gamepad>(std::make_unique<SdlJoystick>(joystick), std::string(APP_NAME));
             }
             ombrixapi::log_line("Cannot open joystick " + std::to_string(index) + ": " + SDL_GetError());
         }

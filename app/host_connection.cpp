@@ -1,4 +1,4 @@
-#include "app/host_connection.hpp"
+#include "host_connection.hpp"
 
 #include "ombrixapi/errors.hpp"
 #include "ombrixapi/log.hpp"

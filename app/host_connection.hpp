@@ -9,9 +9,9 @@
 //   - after either, the failure is recorded, the client dropped (never used again) and a
 //     new connection task started unless one is still running.
 
-#include "app/connection_setup.hpp"
-#include "app/recorded_error.hpp"
-#include "app/task_handle.hpp"
+#include "connection_setup.hpp"
+#include "recorded_error.hpp"
+#include "task_handle.hpp"
 #include "ombrixapi/ombrix_request.hpp"
 
 #include <boost/asio/any_io_executor.hpp>

@@ -1,7 +1,7 @@
 // vORivaver: the program entry. No arguments, no settings: the frame loop runs until the
 // window is closed (or SIGINT/SIGTERM, which SDL turns into the same quit event).
 
-#include "app/frame_loop.hpp"
+#include "frame_loop.hpp"
 #include "ombrixapi/log.hpp"
 
 #include <SDL.h>

@@ -1,4 +1,4 @@
-#include "app/screens.hpp"
+#include "screens.hpp"
 
 #include "gamepad/gamepad.hpp"
 #include "gamepad/os_config.hpp"

@@ -2,8 +2,8 @@
 // The three screens of the status window. Each redraws the whole screen from scratch and
 // keeps nothing between calls; none fails.
 
-#include "app/canvas.hpp"
-#include "app/recorded_error.hpp"
+#include "canvas.hpp"
+#include "recorded_error.hpp"
 
 namespace vorivaver {
 

@@ -1,8 +1,8 @@
-#include "app/status_window.hpp"
+#include "status_window.hpp"
 
-#include "app/constants.hpp"
-#include "app/platform_fonts.hpp"
-#include "app/screens.hpp"
+#include "constants.hpp"
+#include "platform/fonts.hpp"
+#include "screens.hpp"
 
 #include <algorithm>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 // The status window, the plugin's only window: the screens draw on it through `Canvas`.
 
-#include "app/canvas.hpp"
-#include "app/text_cache.hpp"
+#include "canvas.hpp"
+#include "text_cache.hpp"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

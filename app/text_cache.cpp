@@ -1,4 +1,4 @@
-#include "app/text_cache.hpp"
+#include "text_cache.hpp"
 
 namespace vorivaver {
 

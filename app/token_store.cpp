@@ -1,9 +1,10 @@
-#include "app/token_store.hpp"
+#include "token_store.hpp"
 
-#include "app/constants.hpp"
-#include "app/platform_paths.hpp"
+#include "constants.hpp"
+#include "platform/paths.hpp"
+#include "platform/private_files.hpp"
 #include "ombrixapi/log.hpp"
-#include "ombrixapi/utf8.hpp"
+#include "ombrixapi/utils.hpp"
 
 #include <fstream>
 #include <system_error>

@@ -10,8 +10,8 @@
 // A change is written into the virtual joystick without processing SDL's state, so that,
 // like a real controller's, it becomes visible only when the frame loop takes its events.
 
-#include "app/frame_loop.hpp"
-#include "app/status_window.hpp"
+#include "frame_loop.hpp"
+#include "status_window.hpp"
 #include "child_process.hpp"
 #include "ombrixapi/json_text.hpp"
 #include "simhost/simulated_host.hpp"

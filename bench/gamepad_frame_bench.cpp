@@ -102,7 +102,7 @@ private:
 
 class GamepadFrame {
 public:
-    explicit GamepadFrame(const MovingJoystick& joystick) : pad_(std::make_unique<vorivaver::SdlJoystick>(joystick.open())) {}
+    explicit GamepadFrame(const MovingJoystick& joystick) : pad_(std::make_unique<vorivaver::SdlJoystick>(joystick.open()), "vORivaver") {}
 
     void operator()() {
         pad_.update();

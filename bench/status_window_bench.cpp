@@ -2,9 +2,9 @@
 // changed at each call, as when the sticks move: with the cache of rendered lines and
 // without it. Goal: a call within 10% of the 10 ms frame, and the cache at least 2x faster.
 
-#include "app/screens.hpp"
+#include "screens.hpp"
 #include "figure_reporter.hpp"
-#include "app/status_window.hpp"
+#include "status_window.hpp"
 #include "gamepad/gamepad.hpp"
 #include "virtual_joystick.hpp"
 

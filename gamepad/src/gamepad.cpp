@@ -31,12 +31,13 @@ void read_each(std::vector<Reading>& readings, int count, Read read) {
 
 double scale_axis(std::int16_t raw) { return raw < 0 ? raw / 32768.0 : raw / 32767.0; }
 
-Gamepad::Gamepad(std::unique_ptr<JoystickReader> joystick)
+Gamepad::Gamepad(std::unique_ptr<JoystickReader> joystick, std::string parameter_group)
     : js(required(std::move(joystick))),
       name(js->name()),
       guid(js->guid()),
       power(js->power()),
-      config(oSConfig::getConfig(name)) {
+      config(oSConfig::getConfig(name)),
+      parameter_group(std::move(parameter_group)) {
     read_inputs();
     preAxis.resize(axis.size());
     preBtns.resize(btns.size());

@@ -1,8 +1,6 @@
 // The two lists a Gamepad sends to the host: its definitions and its change list.
 #include "gamepad/gamepad.hpp"
 
-#include "app/constants.hpp"
-
 namespace vorivaver {
 
 namespace {
@@ -17,11 +15,12 @@ constexpr std::int64_t OTHER_MIN = -1;
 enum class Half { named, generic };
 
 // The definition of one input value in the given half; a named half skips unnamed inputs.
-void add_definition(std::vector<LiveParameter>& out, const InputIds& ids, Half half, std::int64_t min) {
+void add_definition(std::vector<LiveParameter>& out, const std::string& group, const InputIds& ids, Half half,
+                    std::int64_t min) {
     const std::string* id = half == Half::generic ? &ids.generic : ids.named ? &*ids.named : nullptr;
     if (!id) return;
     out.push_back({.id = *id,
-                   .group = std::string(APP_NAME),
+                   .group = group,
                    .base = std::int64_t{0},
                    .max = std::int64_t{1},
                    .min = min,
@@ -29,16 +28,16 @@ void add_definition(std::vector<LiveParameter>& out, const InputIds& ids, Half h
 }
 
 // Axes, buttons, hats (X then Y), balls (X then Y), each by ascending index.
-void add_definitions(std::vector<LiveParameter>& out, const ParameterIds& ids, Half half) {
-    for (const InputIds& axis : ids.axes) add_definition(out, axis, half, OTHER_MIN);
-    for (const InputIds& button : ids.buttons) add_definition(out, button, half, BUTTON_MIN);
+void add_definitions(std::vector<LiveParameter>& out, const std::string& group, const ParameterIds& ids, Half half) {
+    for (const InputIds& axis : ids.axes) add_definition(out, group, axis, half, OTHER_MIN);
+    for (const InputIds& button : ids.buttons) add_definition(out, group, button, half, BUTTON_MIN);
     for (std::size_t i = 0; i < ids.hats_x.size(); ++i) {
-        add_definition(out, ids.hats_x[i], half, OTHER_MIN);
-        add_definition(out, ids.hats_y[i], half, OTHER_MIN);
+        add_definition(out, group, ids.hats_x[i], half, OTHER_MIN);
+        add_definition(out, group, ids.hats_y[i], half, OTHER_MIN);
     }
     for (std::size_t i = 0; i < ids.balls_x.size(); ++i) {
-        add_definition(out, ids.balls_x[i], half, OTHER_MIN);
-        add_definition(out, ids.balls_y[i], half, OTHER_MIN);
+        add_definition(out, group, ids.balls_x[i], half, OTHER_MIN);
+        add_definition(out, group, ids.balls_y[i], half, OTHER_MIN);
     }
 }
 
@@ -74,8 +73,8 @@ void add_pair(std::vector<LiveParameterValue>& out, const InputIds& x_ids, const
 
 std::vector<LiveParameter> Gamepad::live_parameters() const {
     std::vector<LiveParameter> definitions;
-    add_definitions(definitions, ids_, Half::named);
-    add_definitions(definitions, ids_, Half::generic);
+    add_definitions(definitions, parameter_group, ids_, Half::named);
+    add_definitions(definitions, parameter_group, ids_, Half::generic);
     return definitions;
 }
 

@@ -1,6 +1,6 @@
 #include "ombrixapi/errors.hpp"
 
-#include "ombrixapi/json_text.hpp"
+#include "json_append.hpp"
 
 namespace ombrixapi {
 namespace {
@@ -28,7 +28,7 @@ std::string compose_message(std::string_view fallback, std::optional<std::string
         if (data.is_string()) {
             text.append(data.get_string());
         } else {
-            append_json_text(text, data);
+            detail::append_json_text(text, data);
         }
     }
     return text;

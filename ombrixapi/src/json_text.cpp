@@ -1,6 +1,7 @@
 #include "ombrixapi/json_text.hpp"
 
-#include "ombrixapi/utf8.hpp"
+#include "json_append.hpp"
+#include "utf8.hpp"
 
 #include <array>
 #include <charconv>
@@ -96,7 +97,7 @@ void write_string(TextWriter& writer, std::string_view text) {
             default: break;
         }
         std::uint32_t code_point = 0;
-        const std::size_t length = decode_utf8(text, i, code_point);
+        const std::size_t length = detail::decode_utf8(text, i, code_point);
         if (length == 0) {
             at = write_u_escape(at, 0xfffd);
             ++i;
@@ -212,12 +213,12 @@ void write_value(TextWriter& writer, const boost::json::value& value) {
     }
 }
 
-}  // namespace
-
 void append_real(std::string& out, double value) {
     TextWriter writer(out);
     write_real(writer, value);
 }
+
+}  // namespace
 
 std::string format_real(double value) {
     if (!std::isfinite(value) || value == 0) {
@@ -229,7 +230,7 @@ std::string format_real(double value) {
     return std::string(text, write_finite_real(text, value));
 }
 
-void append_json_text(std::string& out, const boost::json::value& value) {
+void detail::append_json_text(std::string& out, const boost::json::value& value) {
     TextWriter writer(out);
     write_value(writer, value);
 }
@@ -237,7 +238,7 @@ void append_json_text(std::string& out, const boost::json::value& value) {
 std::string to_json_text(const boost::json::value& value) {
     std::string out;
     out.reserve(2048);  // one allocation for every message the plugin sends
-    append_json_text(out, value);
+    detail::append_json_text(out, value);
     return out;
 }
 

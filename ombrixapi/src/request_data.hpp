@@ -49,6 +49,21 @@ boost::json::array record_array(const std::vector<Record>& records) {
     return array;
 }
 
+/// The Data of a move: the id, then the eight placement fields in the host's order.
+inline boost::json::object placement_data(std::string_view id_key, std::string id, const Placement& placement) {
+    boost::json::object data;
+    data.reserve(8);
+    data.emplace(id_key, std::move(id));
+    data.emplace("Absolute", placement.absolute);
+    data.emplace("PositionX", number_or_null(placement.position_x));
+    data.emplace("PositionY", number_or_null(placement.position_y));
+    data.emplace("Scale", number_or_null(placement.scale));
+    data.emplace("Rotation", number_or_null(placement.rotation));
+    data.emplace("Delay", number_or_null(placement.delay));
+    data.emplace("InterpolationType", text_or_null(placement.interpolation_type));
+    return data;
+}
+
 /// Whether the reply's field is the JSON value true; a missing field or null reads false.
 inline bool field_is_true(const boost::json::object& data, std::string_view key) {
     const auto* field = data.if_contains(key);

@@ -1,8 +1,10 @@
-#include "ombrixapi/utf8.hpp"
+#include "utf8.hpp"
+
+#include "ombrixapi/utils.hpp"
 
 namespace ombrixapi {
 
-std::size_t decode_utf8(std::string_view text, std::size_t offset, std::uint32_t& code_point) {
+std::size_t detail::decode_utf8(std::string_view text, std::size_t offset, std::uint32_t& code_point) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
     const unsigned char lead = byte(offset);
     std::size_t length;
@@ -34,7 +36,7 @@ bool is_valid_utf8(std::string_view text) {
     std::size_t offset = 0;
     while (offset < text.size()) {
         std::uint32_t code_point = 0;
-        const std::size_t length = decode_utf8(text, offset, code_point);
+        const std::size_t length = detail::decode_utf8(text, offset, code_point);
         if (length == 0) return false;
         offset += length;
     }

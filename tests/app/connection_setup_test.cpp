@@ -1,9 +1,9 @@
 // Registration with the host as the plugin does it at every (re)connection: the probe, the
 // stored token, a refused token, waiting for the user to enable the plugin.
 
-#include "app/connection_setup.hpp"
-#include "app/platform_paths.hpp"
-#include "app/token_store.hpp"
+#include "connection_setup.hpp"
+#include "platform/paths.hpp"
+#include "token_store.hpp"
 #include "data_home.hpp"
 #include "log_capture.hpp"
 #include "ombrixapi/errors.hpp"

@@ -3,8 +3,8 @@
 // driver), a recording canvas for its screens, the simulated host on an ephemeral port,
 // and SDL's virtual joysticks, all on one io_context driven by the test.
 
-#include "app/frame_loop.hpp"
-#include "app/status_window.hpp"
+#include "frame_loop.hpp"
+#include "status_window.hpp"
 #include "data_home.hpp"
 #include "log_capture.hpp"
 #include "recording_canvas.hpp"

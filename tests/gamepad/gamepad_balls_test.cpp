@@ -14,6 +14,8 @@ namespace {
 using testsupport::VirtualJoystick;
 using ombrixapi::LiveParameterValue;
 using vorivaver::Gamepad;
+
+constexpr const char* GROUP = "vORivaver";
 using vorivaver::IntPair;
 using Values = std::vector<LiveParameterValue>;
 
@@ -43,7 +45,7 @@ protected:
     VirtualJoystick joystick{{.name = "Xbox 360 Controller", .axes = 0, .buttons = 1, .hats = 0}};
     std::unique_ptr<JoystickWithBalls> reader = std::make_unique<JoystickWithBalls>(joystick.open());
     JoystickWithBalls& balls = *reader;
-    Gamepad pad{std::move(reader)};
+    Gamepad pad{std::move(reader), GROUP};
 };
 
 LiveParameterValue whole(std::string id, std::int64_t value) { return {std::move(id), value}; }

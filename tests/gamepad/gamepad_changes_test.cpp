@@ -14,6 +14,8 @@ namespace {
 using testsupport::VirtualJoystick;
 using ombrixapi::LiveParameterValue;
 using vorivaver::Gamepad;
+
+constexpr const char* GROUP = "vORivaver";
 using Values = std::vector<LiveParameterValue>;
 
 LiveParameterValue whole(std::string id, std::int64_t value) { return {std::move(id), value}; }
@@ -23,7 +25,7 @@ LiveParameterValue real(std::string id, double value) { return {std::move(id), v
 class GamepadChanges : public ::testing::Test {
 protected:
     VirtualJoystick joystick{{.name = "Xbox 360 Controller", .axes = 6, .buttons = 11, .hats = 1}};
-    Gamepad pad{joystick.open_reader()};
+    Gamepad pad{joystick.open_reader(), GROUP};
 };
 
 TEST_F(GamepadChanges, HatAndButtonOfOneFrameGiveHatsBeforeButtonsGenericBeforeNamed) {

@@ -14,6 +14,8 @@ using testsupport::PadLayout;
 using ombrixapi::LiveParameter;
 using ombrixapi::Number;
 using vorivaver::Gamepad;
+
+constexpr const char* GROUP = "vORivaver";
 using Ids = std::vector<std::string>;
 
 using GamepadDefinitions = ::testing::Test;
@@ -32,7 +34,7 @@ Ids ids_of(const std::vector<ombrixapi::LiveParameterValue>& values) {
 
 TEST_F(GamepadDefinitions, XboxPadGetsNamedThenGenericDefinitionsWithWholeNumberRanges) {
     VirtualJoystick joystick({.name = "Xbox 360 Controller", .axes = 6, .buttons = 11, .hats = 1});
-    const Gamepad pad(joystick.open_reader());
+    const Gamepad pad(joystick.open_reader(), GROUP);
 
     const std::vector<LiveParameter> definitions = pad.live_parameters();
 
@@ -93,7 +95,7 @@ TEST_F(GamepadDefinitions, InputsTheProfileDoesNotNameHaveGenericIdsOnly) {
     for (const IdCase& c : cases) {
         SCOPED_TRACE(c.what);
         VirtualJoystick joystick(c.pad);
-        const Gamepad pad(joystick.open_reader());
+        const Gamepad pad(joystick.open_reader(), GROUP);
         EXPECT_EQ(ids_of(pad.live_parameters()), c.definitions);
         EXPECT_EQ(ids_of(pad.updated_live_parameter_values()), c.first_changes);
     }

@@ -11,11 +11,13 @@ namespace {
 using testsupport::VirtualJoystick;
 using vorivaver::Gamepad;
 
+constexpr const char* GROUP = "vORivaver";
+
 class GamepadJoystick : public ::testing::Test {};
 
 TEST_F(GamepadJoystick, IdentityAndProfileComeFromTheJoystick) {
     VirtualJoystick joystick({.name = "PS4 Controller", .axes = 2, .buttons = 3, .hats = 1});
-    const Gamepad pad(joystick.open_reader());
+    const Gamepad pad(joystick.open_reader(), GROUP);
 
     EXPECT_EQ(pad.name, "PS4 Controller");
     EXPECT_EQ(pad.guid, vorivaver::guid_text(SDL_JoystickGetDeviceGUID(joystick.device_index())));
@@ -34,14 +36,14 @@ TEST_F(GamepadJoystick, IdentityAndProfileComeFromTheJoystick) {
 TEST_F(GamepadJoystick, JoystickIsClosedWhenTheGamepadGoes) {
     VirtualJoystick joystick({.name = "Xbox 360 Controller", .axes = 6, .buttons = 11, .hats = 1});
     {
-        const Gamepad pad(joystick.open_reader());
+        const Gamepad pad(joystick.open_reader(), GROUP);
         ASSERT_NE(SDL_JoystickFromInstanceID(joystick.instance_id()), nullptr);
     }
     EXPECT_EQ(SDL_JoystickFromInstanceID(joystick.instance_id()), nullptr);
 }
 
 TEST_F(GamepadJoystick, MissingJoystickIsRefusedWithAClearError) {
-    EXPECT_THROW(Gamepad(nullptr), std::invalid_argument);
+    EXPECT_THROW(Gamepad(nullptr, GROUP), std::invalid_argument);
 }
 
 TEST(PowerWord, EveryLevelHasItsLowerCaseWord) {

@@ -49,7 +49,7 @@ std::unique_ptr<vorivaver::SdlJoystick> VirtualJoystick::open_reader() const {
     return std::make_unique<vorivaver::SdlJoystick>(open());
 }
 
-vorivaver::Gamepad VirtualJoystick::gamepad() const { return vorivaver::Gamepad(open_reader()); }
+vorivaver::Gamepad VirtualJoystick::gamepad() const { return vorivaver::Gamepad(open_reader(), "vORivaver"); }
 
 SDL_Joystick* VirtualJoystick::control() {
     if (!control_) control_ = open();

@@ -36,7 +36,8 @@ public:
     SDL_Joystick* open() const;
     /// `open()` wrapped in the reader a Gamepad takes.
     std::unique_ptr<vorivaver::SdlJoystick> open_reader() const;
-    /// A Gamepad on this joystick with the values set so far.
+    /// A Gamepad on this joystick with the values set so far, its parameters in the group
+    /// "vORivaver".
     vorivaver::Gamepad gamepad() const;
     /// The joystick's current device index, or -1 once detached.
     int device_index() const;

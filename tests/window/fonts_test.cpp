@@ -1,6 +1,6 @@
 // The system font lookup and the cache of rendered lines, on this system's real fonts.
-#include "app/platform_fonts.hpp"
-#include "app/text_cache.hpp"
+#include "platform/fonts.hpp"
+#include "text_cache.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The three screens as tables of (text, x, y), drawn on a recording canvas; the pad screen
 // reads Gamepads on SDL virtual joysticks.
-#include "app/screens.hpp"
+#include "screens.hpp"
 #include "gamepad/gamepad.hpp"
 #include "recording_canvas.hpp"
 #include "virtual_joystick.hpp"
@@ -176,7 +176,7 @@ public:
 };
 
 TEST(PadScreen, ShowsBallsAfterHats) {
-    const vorivaver::Gamepad gamepad(std::make_unique<JoystickWithBall>());
+    const vorivaver::Gamepad gamepad(std::make_unique<JoystickWithBall>(), "vORivaver");
 
     const Table expected = {
         {"名前: Trackball Pad", 10, 10}, {"電源: wired", 10, 30},      {"Button 0: 0", 10, 55},

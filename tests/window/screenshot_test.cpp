@@ -2,8 +2,8 @@
 // directory for a person to look at (the Japanese texts in particular); each must hold
 // exactly the pixels the window drew. Skipped where Xvfb, xwd or ImageMagick's convert is
 // missing.
-#include "app/screens.hpp"
-#include "app/status_window.hpp"
+#include "screens.hpp"
+#include "status_window.hpp"
 #include "child_process.hpp"
 #include "picture.hpp"
 #include "virtual_joystick.hpp"

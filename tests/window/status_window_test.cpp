@@ -1,7 +1,7 @@
 // The real status window on SDL's dummy video driver: its set-up, and the pixels that the
 // screens leave on its drawing area.
-#include "app/screens.hpp"
-#include "app/status_window.hpp"
+#include "screens.hpp"
+#include "status_window.hpp"
 #include "picture.hpp"
 #include "virtual_joystick.hpp"
 

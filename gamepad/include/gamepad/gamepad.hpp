@@ -32,15 +32,16 @@ double scale_axis(std::int16_t raw);
 class Gamepad {
 public:
     /// Reads name, GUID and power, then all axes, buttons, hats and balls; the previous
-    /// readings start absent, so the first change list holds every input. The joystick is
-    /// released when the Gamepad goes. Throws std::invalid_argument for a null reader.
-    explicit Gamepad(std::unique_ptr<JoystickReader> joystick);
+    /// readings start absent, so the first change list holds every input. Every definition
+    /// carries `parameter_group` as its "Group". The joystick is released when the Gamepad
+    /// goes. Throws std::invalid_argument for a null reader.
+    Gamepad(std::unique_ptr<JoystickReader> joystick, std::string parameter_group);
 
     /// Re-reads power, keeps the current readings as the previous ones, reads all inputs.
     void update();
 
     /// The definitions of every input: named ones first, then generic ones; within each,
-    /// axes, buttons, hats (X then Y), balls (X then Y). Group "vORivaver", Base 0, Max 1,
+    /// axes, buttons, hats (X then Y), balls (X then Y). The Gamepad's group, Base 0, Max 1,
     /// Min -1 (0 for buttons), Repeat false.
     std::vector<ombrixapi::LiveParameter> live_parameters() const;
 
@@ -64,6 +65,7 @@ public:
     std::vector<std::optional<IntPair>> preHats;
     std::vector<std::optional<IntPair>> preBalls;
     const oSConfig::GameControllerConfig& config;  ///< chosen by `name` at construction, fixed
+    const std::string parameter_group;             ///< the "Group" of every definition
 
 private:
     /// Reads every input into the current readings; the counts are asked of the joystick.

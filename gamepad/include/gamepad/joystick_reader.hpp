@@ -47,8 +47,6 @@ public:
     SdlJoystick(const SdlJoystick&) = delete;
     SdlJoystick& operator=(const SdlJoystick&) = delete;
 
-    SDL_Joystick* handle() const { return joystick_; }
-
     std::string name() const override;
     std::string guid() const override;
     std::string power() const override;

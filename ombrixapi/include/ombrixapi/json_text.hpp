@@ -25,14 +25,8 @@ namespace ombrixapi {
 /// The wire text of `value`.
 std::string to_json_text(const boost::json::value& value);
 
-/// Appends the wire text of `value` to `out` (no allocation when `out` has room).
-void append_json_text(std::string& out, const boost::json::value& value);
-
 /// The wire form of one real number, as described above (for example "0.5" or "5e-05").
 /// The status window shows axis readings in the same form.
 std::string format_real(double value);
-
-/// Appends `format_real(value)` to `out`.
-void append_real(std::string& out, double value);
 
 }  // namespace ombrixapi

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace ombrixapi {
 
@@ -12,5 +13,10 @@ namespace ombrixapi {
 /// other failure (no permission, a directory, a read error) logs "An error occurred:
 /// {error}". Both give no value.
 std::optional<std::string> image_to_base64(const std::string& image_path);
+
+/// Whether the whole of `text` is valid UTF-8 (shortest forms of Unicode scalar values
+/// only), as every text sent to the host must be. Useful for text a plugin reads from a
+/// file, such as a stored token.
+bool is_valid_utf8(std::string_view text);
 
 }  // namespace ombrixapi

@@ -1,5 +1,5 @@
 // Font lookup through fontconfig.
-#include "app/platform_fonts.hpp"
+#include "platform/fonts.hpp"
 
 #include <fontconfig/fontconfig.h>
 

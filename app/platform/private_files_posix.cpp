@@ -1,16 +1,12 @@
-#include "app/platform_paths.hpp"
-#include "app/platform_posix.hpp"
+#include "platform/private_files.hpp"
 
 #include <cerrno>
-#include <cstdlib>
 #include <system_error>
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-// The home directory and the owner-only file operations shared by Linux and macOS.
 namespace vorivaver::platform {
 namespace {
 
@@ -19,12 +15,6 @@ namespace {
 }
 
 }  // namespace
-
-std::filesystem::path home_directory() {
-    if (const char* home = std::getenv("HOME"); home && *home) return home;
-    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir) return entry->pw_dir;
-    return std::filesystem::current_path();
-}
 
 void create_private_directories(const std::filesystem::path& directory) {
     std::filesystem::path partial;

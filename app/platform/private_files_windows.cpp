@@ -1,4 +1,4 @@
-#include "app/platform_paths.hpp"
+#include "platform/private_files.hpp"
 
 #include <system_error>
 

@@ -1,5 +1,5 @@
 #pragma once
-// What Linux and macOS share beneath platform_paths.hpp.
+// The user's home directory, which the Linux and macOS data directories start from.
 
 #include <filesystem>
 

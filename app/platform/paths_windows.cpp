@@ -1,4 +1,4 @@
-#include "app/platform_paths.hpp"
+#include "platform/paths.hpp"
 
 #include <system_error>
 #include <vector>

@@ -1,5 +1,6 @@
-#include "app/platform_paths.hpp"
-#include "app/platform_posix.hpp"
+#include "platform/paths.hpp"
+
+#include "platform/home_posix.hpp"
 
 #include <climits>
 #include <cstdint>

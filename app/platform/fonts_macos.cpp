@@ -1,6 +1,6 @@
 // Font lookup in the macOS font folders (the user's, the local and the system one), where
 // a family's file is named after the family ("Meiryo.ttc"; the file system ignores case).
-#include "app/platform_fonts.hpp"
+#include "platform/fonts.hpp"
 
 #include <cstdlib>
 #include <filesystem>

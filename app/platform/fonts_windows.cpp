@@ -1,6 +1,6 @@
 // Font lookup in the Windows fonts folder (%WINDIR%\Fonts), where a family's file is
 // named after the family: "meiryo" is meiryo.ttc.
-#include "app/platform_fonts.hpp"
+#include "platform/fonts.hpp"
 
 #include <windows.h>
 

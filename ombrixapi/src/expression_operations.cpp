@@ -1,0 +1,38 @@
+// Expression operations of OmbrixRequest.
+
+#include "ombrixapi/ombrix_request.hpp"
+#include "request_data.hpp"
+
+namespace ombrixapi {
+
+using boost::json::object;
+using namespace detail;
+
+namespace {
+
+object expression_data(std::string model_id, std::string expression_path) {
+    object data;
+    data.emplace("ModelId", std::move(model_id));
+    data.emplace("ExpressionPath", std::move(expression_path));
+    return data;
+}
+
+}  // namespace
+
+OmbrixRequest::awaitable<object> OmbrixRequest::start_expression(std::string model_id, std::string expression_path) {
+    co_return co_await send_request("StartExpression", expression_data(std::move(model_id), std::move(expression_path)));
+}
+
+OmbrixRequest::awaitable<object> OmbrixRequest::stop_expression(std::string model_id, std::string expression_path) {
+    co_return co_await send_request("StopExpression", expression_data(std::move(model_id), std::move(expression_path)));
+}
+
+OmbrixRequest::awaitable<object> OmbrixRequest::stop_all_expressions(std::string model_id) {
+    co_return co_await send_request("StopAllExpressions", single_member("ModelId", std::move(model_id)));
+}
+
+OmbrixRequest::awaitable<OmbrixRequest::optional_field> OmbrixRequest::get_expressions(std::string model_id) {
+    co_return co_await request_field("GetExpressions", single_member("ModelId", std::move(model_id)), "Expressions");
+}
+
+}  // namespace ombrixapi

@@ -1,0 +1,65 @@
+// Model operations of OmbrixRequest: the models shown, placed and registered in the host.
+
+#include "ombrixapi/ombrix_request.hpp"
+#include "request_data.hpp"
+
+namespace ombrixapi {
+
+using boost::json::object;
+using namespace detail;
+
+OmbrixRequest::awaitable<OmbrixRequest::optional_field> OmbrixRequest::get_models() {
+    co_return co_await request_field("GetModels", {}, "Models");
+}
+
+OmbrixRequest::awaitable<OmbrixRequest::optional_field> OmbrixRequest::get_current_model_id() {
+    co_return co_await request_field("GetCurrentModelId", {}, "ModelId");
+}
+
+OmbrixRequest::awaitable<OmbrixRequest::optional_field> OmbrixRequest::add_model(std::string model_path,
+                                                                                 std::optional<std::string> scene_id) {
+    object data;
+    data.emplace("ModelPath", std::move(model_path));
+    data.emplace("SceneId", text_or_null(scene_id));
+    co_return co_await request_field("AddModel", std::move(data), "ModelId");
+}
+
+OmbrixRequest::awaitable<OmbrixRequest::optional_field> OmbrixRequest::change_model(std::string model_id,
+                                                                                    std::string model_path) {
+    object data;
+    data.emplace("ModelId", std::move(model_id));
+    data.emplace("ModelPath", std::move(model_path));
+    co_return co_await request_field("ChangeModel", std::move(data), "ModelId");
+}
+
+OmbrixRequest::awaitable<object> OmbrixRequest::remove_model(std::string model_id) {
+    co_return co_await send_request("RemoveModel", single_member("ModelId", std::move(model_id)));
+}
+
+OmbrixRequest::awaitable<object> OmbrixRequest::move_model(std::string model_id, Placement placement) {
+    co_return co_await send_request("MoveModel", placement_data("ModelId", std::move(model_id), placement));
+}
+
+OmbrixRequest::awaitable<object> OmbrixRequest::reset_pose(std::string model_id) {
+    co_return co_await send_request("ResetPose", single_member("ModelId", std::move(model_id)));
+}
+
+OmbrixRequest::awaitable<OmbrixRequest::optional_field> OmbrixRequest::register_model(
+    std::string model_path, std::optional<std::string> icon_path) {
+    object data;
+    data.emplace("ModelPath", std::move(model_path));
+    data.emplace("IconPath", text_or_null(icon_path));
+    co_return co_await request_field("RegisterModel", std::move(data), "ModelPath");
+}
+
+OmbrixRequest::awaitable<OmbrixRequest::optional_field> OmbrixRequest::get_registered_models() {
+    co_return co_await request_field("GetRegisteredModels", {}, "RegisteredModels");
+}
+
+OmbrixRequest::awaitable<OmbrixRequest::optional_field> OmbrixRequest::get_registered_model_icons(
+    std::vector<std::string> model_paths) {
+    co_return co_await request_field("GetRegisteredModelIcons", single_member("ModelPaths", text_array(model_paths)),
+                                     "RegisteredModelIcons");
+}
+
+}  // namespace ombrixapi
