@@ -6,28 +6,25 @@
 namespace vorivaver {
 namespace {
 
-// The host refused or closed normally: its answers were understood, the request was not.
-bool is_host_error(const std::exception_ptr& failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const ombrixapi::APIError&) {
-        return true;
-    } catch (const ombrixapi::CleanCloseError&) {
-        return true;
-    } catch (const ombrixapi::ReplyFormatError&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
+struct Described {
+    bool host_error;      // the host refused, or closed normally: its answers were understood
+    std::string message;  // empty for a time-out
+};
 
-std::string message_of(const std::exception_ptr& failure) {
+// Any failure outside the error kinds and a normal close counts as a lost connection.
+Described describe(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);
+    } catch (const ombrixapi::APIError& error) {
+        return {true, error.what()};
+    } catch (const ombrixapi::CleanCloseError& error) {
+        return {true, error.what()};
+    } catch (const ombrixapi::TimeoutError&) {
+        return {false, ""};
     } catch (const std::exception& error) {
-        return error.what();
+        return {false, error.what()};
     } catch (...) {
-        return "unknown failure";
+        return {false, "unknown failure"};
     }
 }
 
@@ -41,10 +38,10 @@ void HostConnection::start_connection_task() {
 }
 
 void HostConnection::fail(std::exception_ptr failure) {
-    const std::string message = message_of(failure);
-    ombrixapi::log_line((is_host_error(failure) ? "Ombrix Stage API exception! " : "Connection closed. Caught exception. ") +
-                        message);
-    error_ = message;
+    Described described = describe(failure);
+    ombrixapi::log_line((described.host_error ? "Ombrix Stage API exception! " : "Connection closed. Caught exception. ") +
+                        described.message);
+    error_ = std::move(described.message);
     client_.reset();
     if (connection_task_.finished()) start_connection_task();
 }

@@ -3,9 +3,9 @@
 // the next one, the recorded error for the connecting screen, and the guarded-call rule
 // that every host call of the loop follows:
 //   - each call waits at most 2 seconds;
-//   - a host refusal (an error reply, a normally closed connection, a malformed reply) is
-//     logged "Ombrix Stage API exception! {error}", any other failure or the time-out
-//     "Connection closed. Caught exception. {error}";
+//   - a host refusal (an error reply, a normally closed connection) is logged "Ombrix Stage
+//     API exception! {error}", any other failure "Connection closed. Caught exception.
+//     {error}", the time-out with an empty {error};
 //   - after either, the failure is recorded, the client dropped (never used again) and a
 //     new connection task started unless one is still running.
 
@@ -14,19 +14,16 @@
 #include "task_handle.hpp"
 #include "ombrixapi/ombrix_request.hpp"
 
+#include "ombrixapi/timeout.hpp"
+
 #include <boost/asio/any_io_executor.hpp>
-#include <boost/asio/as_tuple.hpp>
 #include <boost/asio/awaitable.hpp>
-#include <boost/asio/experimental/awaitable_operators.hpp>
-#include <boost/asio/steady_timer.hpp>
-#include <boost/asio/use_awaitable.hpp>
 
 #include <chrono>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <variant>
 
 namespace vorivaver {
 
@@ -36,12 +33,6 @@ inline constexpr std::chrono::seconds GUARD_TIMEOUT{2};
 /// One host operation on a client, as a guarded call runs it.
 template <typename T>
 using HostOperation = std::function<boost::asio::awaitable<T>(ombrixapi::OmbrixRequest&)>;
-
-/// The failure of a guarded call that the host did not answer in time; its text is empty.
-class GuardTimeout : public std::runtime_error {
-public:
-    GuardTimeout() : std::runtime_error("") {}
-};
 
 class HostConnection {
 public:
@@ -79,51 +70,18 @@ private:
     RecordedError error_;
 };
 
-namespace detail {
-
-// The outcome of an operation as a value. Awaitable operators' `||` waits for the first
-// branch that succeeds, so an operation that fails at once must still "succeed" with its
-// failure inside, or it would look like a time-out.
-template <typename T>
-struct Outcome {
-    std::optional<T> result;
-    std::exception_ptr failure;
-};
-
-template <typename T>
-boost::asio::awaitable<Outcome<T>> capture(boost::asio::awaitable<T> operation) {
-    Outcome<T> outcome;
-    try {
-        outcome.result.emplace(co_await std::move(operation));
-    } catch (...) {
-        outcome.failure = std::current_exception();
-    }
-    co_return outcome;
-}
-
-}  // namespace detail
-
 template <typename T>
 boost::asio::awaitable<std::optional<T>> HostConnection::guarded(const HostOperation<T>& operation) {
-    using namespace boost::asio::experimental::awaitable_operators;
     const Client client = client_;  // the client stays alive until the call is over
     if (!client) co_return std::nullopt;
-
-    boost::asio::steady_timer deadline(executor_, GUARD_TIMEOUT);
-    // The deadline reports its cancellation as a value, not an exception: every call that
-    // beats it cancels it, and throwing each time would cost more than the call.
-    auto first = co_await (detail::capture(operation(*client)) ||
-                           deadline.async_wait(boost::asio::as_tuple(boost::asio::use_awaitable)));
-    if (first.index() == 1) {
-        fail(std::make_exception_ptr(GuardTimeout()));
-        co_return std::nullopt;
+    std::exception_ptr failure;
+    try {
+        co_return co_await ombrixapi::with_timeout(*client, operation(*client), GUARD_TIMEOUT);
+    } catch (...) {
+        failure = std::current_exception();
     }
-    auto& outcome = std::get<0>(first);
-    if (outcome.failure) {
-        fail(outcome.failure);
-        co_return std::nullopt;
-    }
-    co_return std::move(outcome.result);
+    fail(failure);
+    co_return std::nullopt;
 }
 
 }  // namespace vorivaver

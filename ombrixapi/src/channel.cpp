@@ -1,19 +1,19 @@
 #include "channel.hpp"
 
+#include "inbound_message.hpp"
 #include "ombrixapi/errors.hpp"
-#include "ombrixapi/log.hpp"
 #include "ombrixapi/json_text.hpp"
+#include "ombrixapi/log.hpp"
+#include "reply_line.hpp"
 #include "websocket_stream.hpp"
 
-#include <boost/asio/as_tuple.hpp>
+#include <boost/asio/async_result.hpp>
+#include <boost/asio/bind_executor.hpp>
 #include <boost/asio/co_spawn.hpp>
-#include <boost/asio/detached.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/this_coro.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/websocket.hpp>
-#include <boost/json/parse.hpp>
 
 #include <optional>
 
@@ -24,255 +24,276 @@ namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace websocket = beast::websocket;
 using boost::json::object;
-constexpr auto tuple_awaitable = asio::as_tuple(asio::use_awaitable);
+using Clock = std::chrono::steady_clock;
+using Signature = void(std::exception_ptr, object);
 
-// One message to write and, for a request, the wait for its reply. The waiting coroutine
-// sleeps on `wake`; whoever settles the request cancels the timer to wake it.
+// A message waiting for the writer: a request, or the closing handshake.
 struct Outgoing {
-    enum class Kind { request, close };
-
-    Outgoing(asio::any_io_executor executor, Kind kind, std::string text)
-        : kind(kind), text(std::move(text)), wake(executor, asio::steady_timer::time_point::max()) {}
-
-    void settle(object reply_object) {
-        reply = std::move(reply_object);
-        settled = true;
-        wake.cancel();
-    }
-    void settle(std::exception_ptr error) {
-        failure = std::move(error);
-        settled = true;
-        wake.cancel();
-    }
-
-    Kind kind;
+    WaitPtr wait;
     std::string text;
-    asio::steady_timer wake;
-    bool settled = false;
-    bool abandoned = false;  // the caller stopped waiting; its reply is discarded on arrival
-    std::optional<object> reply;
-    std::exception_ptr failure;
+    bool is_close = false;
 };
-using OutgoingPtr = std::shared_ptr<Outgoing>;
 
+// Everything runs on the thread of the client's event loop and completes through callbacks:
+// an exchange costs one write and one read completion, and no task or timer of its own.
+// Callers resumed from a callback may use the channel again at once, so every callback
+// brings the channel's state up to date before it completes anybody.
 class WebSocketChannel final : public Channel, public std::enable_shared_from_this<WebSocketChannel> {
 public:
     explicit WebSocketChannel(const std::string& uri) : address_(parse_websocket_uri(uri)) {}
 
-    bool has_websocket() const override { return state_ != State::fresh && state_ != State::opening; }
-    std::deque<object>& event_queue() override { return events_; }
+    bool has_websocket() const override { return state_ == State::open; }
+    std::deque<object>& event_queue() override { return line_.events(); }
 
     asio::awaitable<object> exchange(std::string text) override {
-        if (reader_failure_) std::rethrow_exception(reader_failure_);
-        auto request = co_await enqueue(Outgoing::Kind::request, std::move(text));
-        co_await wait_until_settled(request);
-        if (request->failure) std::rethrow_exception(request->failure);
-        co_return std::move(*request->reply);
+        return asio::async_initiate<const asio::use_awaitable_t<>&, Signature>(
+            [self = shared_from_this()](auto completion, std::string text) {
+                self->start_exchange(std::move(completion), std::move(text));
+            },
+            asio::use_awaitable, std::move(text));
+    }
+
+    asio::awaitable<object> next_event() override {
+        return asio::async_initiate<const asio::use_awaitable_t<>&, Signature>(
+            [self = shared_from_this()](auto completion) {
+                auto wait = self->start_wait(std::move(completion));
+                self->line_.await_event(wait);
+            },
+            asio::use_awaitable);
     }
 
     asio::awaitable<void> close() override {
-        if (state_ != State::open || close_requested_ || !stream_->is_open()) co_return;
-        close_requested_ = true;
-        auto closing = co_await enqueue(Outgoing::Kind::close, {});
-        co_await wait_until_settled(closing);
-        if (closing->failure) std::rethrow_exception(closing->failure);
+        // Not a coroutine: GCC 12 destroys a lambda that is a temporary of a co_await
+        // statement twice, and this one holds the channel.
+        return asio::async_initiate<const asio::use_awaitable_t<>&, void(std::exception_ptr)>(
+            [self = shared_from_this()](auto completion) { self->start_close_wait(std::move(completion)); },
+            asio::use_awaitable);
+    }
+
+    void expires_at(Clock::time_point deadline) override {
+        deadline_ = deadline;
+        if (timer_) arm_deadline();
     }
 
     // Cutting the TCP connection at once is safe wherever the client goes, even while its
     // event loop is being torn down; the host sees a lost connection.
     void abandon() override {
-        if (state_ != State::open) return;
-        boost::system::error_code ignored;
-        beast::get_lowest_layer(*stream_).socket().close(ignored);
+        abandoned_ = true;
+        if (timer_) timer_->cancel();
+        const auto gone = std::make_exception_ptr(WebSocketError("the client was destroyed"));
+        for (auto& item : std::exchange(outgoing_, {})) item.wait->settle_later(gone);
+        if (!line_.ended()) line_.end(gone, false);
+        if (stream_) {
+            boost::system::error_code ignored;
+            beast::get_lowest_layer(*stream_).socket().close(ignored);
+        }
     }
 
 private:
     enum class State { fresh, opening, open };
 
-    asio::awaitable<OutgoingPtr> enqueue(Outgoing::Kind kind, std::string text) {
-        const auto executor = co_await asio::this_coro::executor;
-        auto item = std::make_shared<Outgoing>(executor, kind, std::move(text));
-        outgoing_.push_back(item);
-        if (state_ == State::fresh) {
-            co_await open(executor);
-        } else if (state_ == State::open) {
-            start_writer();
-        }
-        co_return item;
+    template <typename CompletionHandler>
+    WaitPtr start_wait(CompletionHandler completion) {
+        auto executor = asio::get_associated_executor(completion);
+        if (!timer_) timer_.emplace(executor);
+        if (deadline_ != Clock::time_point::max()) arm_deadline();
+        return Wait::start(std::move(executor), std::move(completion));
     }
 
-    // The first request opens the connection; requests made meanwhile wait in `outgoing_`
-    // and share the outcome.
-    asio::awaitable<void> open(asio::any_io_executor executor) {
+    template <typename CompletionHandler>
+    void start_exchange(CompletionHandler completion, std::string text) {
+        auto executor = asio::get_associated_executor(completion);
+        WaitPtr wait = start_wait(std::move(completion));
+        if (line_.ended() || abandoned_) {
+            wait->settle_later(line_.ended());
+            return;
+        }
+        outgoing_.push_back({std::move(wait), std::move(text)});
+        if (state_ == State::fresh) {
+            open(std::move(executor));
+        } else if (state_ == State::open) {
+            write_next();
+        }
+    }
+
+    template <typename CompletionHandler>
+    void start_close_wait(CompletionHandler completion) {
+        auto executor = asio::get_associated_executor(completion);
+        // Completes the close's caller with only its failure.
+        auto finish = [completion = std::move(completion)](std::exception_ptr failure, object) mutable {
+            std::move(completion)(failure);
+        };
+        WaitPtr wait = start_wait(asio::bind_executor(executor, std::move(finish)));
+        if (state_ != State::open || close_requested_ || !stream_->is_open()) {
+            wait->settle_later(nullptr);  // nothing open to close
+            return;
+        }
+        close_requested_ = true;
+        outgoing_.push_back({std::move(wait), {}, true});
+        write_next();
+    }
+
+    // The first request opens the connection (the only task a client starts); requests
+    // made meanwhile wait in `outgoing_` and share the outcome.
+    void open(asio::any_io_executor executor) {
         state_ = State::opening;
         stream_.emplace(executor);
-        std::exception_ptr failure;
-        try {
-            co_await open_websocket(*stream_, address_);
-        } catch (...) {
-            failure = std::current_exception();
-        }
+        asio::co_spawn(executor, open_websocket(*stream_, address_),
+                       [self = shared_from_this()](std::exception_ptr failure) { self->opened(failure); });
+    }
+
+    void opened(std::exception_ptr failure) {
+        if (abandoned_) return;
         if (failure) {
+            // The client stays new: its next request tries again.
             state_ = State::fresh;
             stream_.reset();
-            for (auto& item : std::exchange(outgoing_, {})) item->settle(failure);
-            std::rethrow_exception(failure);
+            for (auto& item : std::exchange(outgoing_, {})) item.wait->settle(failure);
+            return;
         }
         state_ = State::open;
-        asio::co_spawn(executor, read_messages(shared_from_this()), asio::detached);
-        start_writer();
-    }
-
-    asio::awaitable<void> wait_until_settled(const OutgoingPtr& item) {
-        if (!item->settled) {
-            try {
-                co_await item->wake.async_wait(tuple_awaitable);
-            } catch (const boost::system::system_error&) {
-                // Cancelled before the wait began: handled below like any cancellation.
-            }
-        }
-        if (item->settled) co_return;
-        // The caller was cancelled (its own time-out). A request already written keeps its
-        // place in the line so its reply is discarded; one not yet written never leaves.
-        item->abandoned = true;
-        std::erase(outgoing_, item);
-        throw boost::system::system_error(asio::error::operation_aborted);
-    }
-
-    void start_writer() {
-        if (writing_ || outgoing_.empty()) return;
-        writing_ = true;
-        asio::co_spawn(stream_->get_executor(), write_messages(shared_from_this()), asio::detached);
+        read_next();
+        write_next();
     }
 
     // The single writer: messages leave whole and in order, and a request joins the line of
     // waiting requests the moment its write completes.
-    static asio::awaitable<void> write_messages(std::shared_ptr<WebSocketChannel> self) {
-        while (!self->outgoing_.empty()) {
-            OutgoingPtr item = self->outgoing_.front();
-            self->outgoing_.pop_front();
-            if (item->kind == Outgoing::Kind::close) {
-                co_await self->write_close(*item);
-            } else {
-                co_await self->write_request(item);
-            }
+    void write_next() {
+        if (writing_ || state_ != State::open) return;
+        // A request whose caller gave up before it was written never leaves.
+        while (!outgoing_.empty() && outgoing_.front().wait->given_up()) outgoing_.pop_front();
+        if (outgoing_.empty()) return;
+        if (outgoing_.front().is_close) {
+            start_close();
+            return;
         }
-        self->writing_ = false;
+        if (line_.ended()) {
+            for (auto& item : std::exchange(outgoing_, {})) item.wait->settle(line_.ended());
+            return;
+        }
+        writing_ = true;
+        stream_->async_write(asio::buffer(outgoing_.front().text),
+                             [self = shared_from_this()](boost::system::error_code error, std::size_t) {
+                                 self->written(error);
+                             });
     }
 
-    asio::awaitable<void> write_request(const OutgoingPtr& item) {
-        if (reader_failure_) {
-            item->settle(reader_failure_);
-            co_return;
-        }
-        auto [error, written] = co_await stream_->async_write(asio::buffer(item->text), tuple_awaitable);
+    void written(boost::system::error_code error) {
+        if (abandoned_) return;
+        writing_ = false;
+        Outgoing sent = std::move(outgoing_.front());
+        outgoing_.pop_front();
+        write_next();
         if (error) {
-            item->settle(transport_failure(error, "write", closed_cleanly_));
-            co_return;
-        }
-        if (reader_failure_) {
-            item->settle(reader_failure_);
-        } else if (!replies_.empty()) {
-            hand_reply(*item, pop_front(replies_));
+            sent.wait->settle(transport_failure(error, "write", closed_cleanly_));
         } else {
-            waiting_.push_back(item);
+            line_.enrol(sent.wait);
         }
     }
 
     // Beast's close takes over reading until the host's close frame arrives, so the reader
     // may end with a cancelled read; then the close decides how the connection ended.
-    asio::awaitable<void> write_close(Outgoing& item) {
-        auto [error] = co_await stream_->async_close(websocket::close_code::normal, tuple_awaitable);
+    void start_close() {
+        writing_ = true;
+        stream_->async_close(websocket::close_code::normal,
+                             [self = shared_from_this()](boost::system::error_code error) { self->closed(error); });
+    }
+
+    void closed(boost::system::error_code error) {
+        if (abandoned_) return;
+        writing_ = false;
+        Outgoing closing = std::move(outgoing_.front());
+        outgoing_.pop_front();
         if (!error) closed_cleanly_ = is_clean_close_code(stream_->reason().code);
         const boost::system::error_code ending = error ? error : websocket::error::closed;
         auto failure = transport_failure(ending, error ? "close" : "read", closed_cleanly_);
-        if (!reader_failure_) end_reader(ending.message(), failure);
-        if (error) {
-            item.settle(failure);
-        } else {
-            item.settle(object{});
-        }
+        if (!line_.ended()) end_reader(ending.message(), failure);
+        write_next();
+        closing.wait->settle(error ? failure : nullptr);
     }
 
     // The reader: sorts every message into the reply line or the event queue until the
     // connection ends or a message cannot be read; then fails every waiting request.
-    static asio::awaitable<void> read_messages(std::shared_ptr<WebSocketChannel> self) {
-        beast::flat_buffer buffer;
-        for (;;) {
-            auto [error, size] = co_await self->stream_->async_read(buffer, tuple_awaitable);
-            if (error == asio::error::operation_aborted && self->close_requested_) co_return;
-            if (error) {
-                if (error == websocket::error::closed) {
-                    // Beast answers a received close frame with the same code.
-                    self->closed_cleanly_ = is_clean_close_code(self->stream_->reason().code);
-                }
-                self->end_reader(error.message(), transport_failure(error, "read", self->closed_cleanly_));
-                co_return;
-            }
-            const auto data = buffer.cdata();
-            const std::string_view text(static_cast<const char*>(data.data()), data.size());
-            boost::system::error_code parse_error;
-            boost::json::value message = boost::json::parse(text, parse_error);
-            if (parse_error) {
-                const std::string reason = "message is not JSON (" + parse_error.message() + ")";
-                self->end_reader(reason, std::make_exception_ptr(WebSocketError("read: " + reason)));
-                co_return;
-            }
-            if (!message.is_object()) {
-                const std::string reason = "message is not a JSON object: " + to_json_text(message);
-                self->end_reader(reason, std::make_exception_ptr(WebSocketError("read: " + reason)));
-                co_return;
-            }
-            buffer.consume(size);
-            self->sort_message(std::move(message.get_object()));
-        }
+    void read_next() {
+        stream_->async_read(buffer_, [self = shared_from_this()](boost::system::error_code error, std::size_t size) {
+            self->read(error, size);
+        });
     }
 
-    void sort_message(object message) {
-        const auto* type = message.if_contains("Type");
-        const std::string_view kind = type && type->is_string() ? std::string_view(type->get_string()) : "";
-        if (kind == "Response" || kind == "Error") {
-            if (waiting_.empty()) {
-                replies_.push_back(std::move(message));
-            } else {
-                OutgoingPtr request = pop_front(waiting_);
-                hand_reply(*request, std::move(message));
-            }
-        } else if (kind == "Event") {
-            events_.push_back(std::move(message));
+    void read(boost::system::error_code error, std::size_t size) {
+        if (abandoned_) return;  // the client let go of this connection: nothing to say
+        if (error == asio::error::operation_aborted && close_requested_) return;
+        if (error) {
+            // Beast answers a received close frame with the same code.
+            if (error == websocket::error::closed) closed_cleanly_ = is_clean_close_code(stream_->reason().code);
+            end_reader(error.message(), transport_failure(error, "read", closed_cleanly_));
+            return;
+        }
+        const auto data = buffer_.cdata();
+        std::optional<InboundMessage> message;
+        try {
+            message = read_message({static_cast<const char*>(data.data()), data.size()});
+        } catch (const UnreadableMessage& unreadable) {
+            end_reader(unreadable.what(), std::make_exception_ptr(WebSocketError(std::string("read: ") + unreadable.what())));
+            return;
+        }
+        buffer_.consume(size);
+        // Read on before handing the message over: whoever it resumes may close the client.
+        read_next();
+        if (message->kind == InboundMessage::Kind::unknown) {
+            log_line("Unknown message type: " + to_json_text(message->object));
         } else {
-            log_line("Unknown message type: " + to_json_text(message));
+            line_.receive(std::move(*message));
         }
-    }
-
-    static void hand_reply(Outgoing& request, object reply) {
-        if (!request.abandoned) request.settle(std::move(reply));
     }
 
     void end_reader(const std::string& reason, std::exception_ptr failure) {
         log_line("Error in response_handler: " + reason);
-        reader_failure_ = std::move(failure);
-        for (auto& request : std::exchange(waiting_, {})) request->settle(reader_failure_);
+        line_.end(std::move(failure));
     }
 
-    template <typename Queue>
-    static typename Queue::value_type pop_front(Queue& queue) {
-        auto front = std::move(queue.front());
-        queue.pop_front();
-        return front;
+    // One timer serves every deadline of the client: it is set again only when a deadline
+    // comes before the one it waits for, and re-armed when it fires early.
+    void arm_deadline() {
+        if (abandoned_ || deadline_ == Clock::time_point::max()) return;
+        if (timer_waiting_ && timer_->expiry() <= deadline_) return;
+        timer_->expires_at(deadline_);
+        timer_waiting_ = true;
+        timer_->async_wait([self = shared_from_this()](boost::system::error_code error) {
+            if (error) return;  // replaced by an earlier deadline, or abandoned
+            self->timer_waiting_ = false;
+            self->deadline_passed();
+        });
+    }
+
+    void deadline_passed() {
+        if (deadline_ == Clock::time_point::max()) return;
+        if (Clock::now() < deadline_) {
+            arm_deadline();
+            return;
+        }
+        deadline_ = Clock::time_point::max();
+        const auto timeout = std::make_exception_ptr(TimeoutError("no reply before the deadline"));
+        // Requests not yet written give up and never leave; the one being written and those
+        // in line keep their places, so their replies are dropped when they come.
+        const auto outgoing = outgoing_;
+        for (const auto& item : outgoing) item.wait->give_up(timeout, true);
+        line_.expire(timeout);
     }
 
     WebSocketAddress address_;
     std::optional<WebSocketStream> stream_;
+    beast::flat_buffer buffer_;
     State state_ = State::fresh;
     bool writing_ = false;
     bool close_requested_ = false;
     bool closed_cleanly_ = false;
-    std::exception_ptr reader_failure_;
-    std::deque<OutgoingPtr> outgoing_;  // not yet written, in request order
-    std::deque<OutgoingPtr> waiting_;   // written, waiting for their replies, in order
-    std::deque<object> replies_;        // replies that arrived while no request waited
-    std::deque<object> events_;
+    bool abandoned_ = false;
+    std::deque<Outgoing> outgoing_;  // not yet written, in request order
+    ReplyLine line_;
+    std::optional<asio::steady_timer> timer_;
+    bool timer_waiting_ = false;
+    Clock::time_point deadline_ = Clock::time_point::max();
 };
 
 }  // namespace

@@ -1,11 +1,12 @@
 #pragma once
-// The request channel behind OmbrixRequest: one WebSocket connection, a single writer,
-// a reader task and the line of requests waiting for replies. Only channel.cpp knows
-// Beast; everything else sees this interface.
+// The request channel behind OmbrixRequest: one WebSocket connection, a single writer, the
+// reader, the line of requests waiting for replies and the client's deadline. Only
+// channel.cpp knows Beast; everything else sees this interface.
 
 #include <boost/asio/awaitable.hpp>
 #include <boost/json/object.hpp>
 
+#include <chrono>
 #include <deque>
 #include <memory>
 #include <string>
@@ -18,14 +19,18 @@ public:
 
     /// Whether the connection has been opened (stays true after it ends).
     virtual bool has_websocket() const = 0;
-    /// Events in arrival order, filled by the reader.
+    /// Events nobody has taken yet, in arrival order, filled by the reader.
     virtual std::deque<boost::json::object>& event_queue() = 0;
     /// Opens the connection when needed, writes `text` as one text message and returns
     /// the reply ("Response" or "Error" object) paired with it by order.
     virtual boost::asio::awaitable<boost::json::object> exchange(std::string text) = 0;
+    /// The oldest event, waiting for one when none is queued.
+    virtual boost::asio::awaitable<boost::json::object> next_event() = 0;
     /// Normal closing handshake (1000), waited for; nothing when not open or closed.
     virtual boost::asio::awaitable<void> close() = 0;
-    /// The owning client is gone: cut the connection.
+    /// Every wait still pending at `deadline` fails with TimeoutError; max() means none.
+    virtual void expires_at(std::chrono::steady_clock::time_point deadline) = 0;
+    /// The owning client is gone: cut the connection and release every wait, quietly.
     virtual void abandon() = 0;
 };
 

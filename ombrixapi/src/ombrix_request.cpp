@@ -34,7 +34,30 @@ OmbrixRequest::OmbrixRequest(int port, const std::string& ip, bool debug)
       debug_(debug),
       channel_(detail::make_websocket_channel(uri_)) {}
 
-OmbrixRequest::~OmbrixRequest() { channel_->abandon(); }
+OmbrixRequest::~OmbrixRequest() {
+    if (channel_) channel_->abandon();
+}
+
+OmbrixRequest::OmbrixRequest(OmbrixRequest&& other) noexcept = default;
+
+OmbrixRequest& OmbrixRequest::operator=(OmbrixRequest&& other) noexcept {
+    if (this != &other) {
+        if (channel_) channel_->abandon();
+        port_ = other.port_;
+        uri_ = std::move(other.uri_);
+        debug_ = other.debug_;
+        channel_ = std::move(other.channel_);
+    }
+    return *this;
+}
+
+void OmbrixRequest::expires_after(std::chrono::steady_clock::duration limit) {
+    channel_->expires_at(std::chrono::steady_clock::now() + limit);
+}
+
+void OmbrixRequest::expires_never() { channel_->expires_at(std::chrono::steady_clock::time_point::max()); }
+
+OmbrixRequest::awaitable<boost::json::object> OmbrixRequest::next_event() { return channel_->next_event(); }
 
 bool OmbrixRequest::has_websocket() const { return channel_->has_websocket(); }
 

@@ -1,11 +1,15 @@
 #pragma once
 // What can go wrong with a request, as types a plugin can catch one by one.
 //
-// Two families, deliberately unrelated so that a caller can tell them apart:
+// Four families, deliberately unrelated so that a caller can tell them apart:
 //  - `APIError` and its eleven kinds: the host received the request and refused it with an
-//    "Error" reply. The host is there; the request was wrong.
-//  - `TransportError` and its three kinds: the connection itself failed. The client does
-//    not reconnect; create a new `OmbrixRequest` to try again.
+//    "Error" reply. The host is there; the request was wrong. The client stays usable.
+//  - `TransportError` and its three kinds: the connection itself failed or had ended. The
+//    client does not reconnect; create a new `OmbrixRequest` to try again.
+//  - `TimeoutError`: the client's deadline passed while the request still waited. The host
+//    may merely be slow; the client stays usable.
+//  - `ReplyFormatError`: the host's reply did not have the shape the operation needs. The
+//    reply was taken from the line; the client stays usable.
 // Every kind carries one thing, its message text (`what()`).
 //
 // Example:
@@ -107,8 +111,9 @@ public:
 };
 
 /// The WebSocket layer failed: opening handshake refused or malformed, connection lost
-/// without a closing handshake or closed with another code, a protocol violation, or the
-/// host sent text that is not a JSON object.
+/// without a closing handshake or closed with another code, a protocol violation, the host
+/// sent text that is not a JSON object (or one nested deeper than 2048 levels), or the
+/// client was destroyed while the request waited.
 class WebSocketError : public TransportError {
 public:
     using TransportError::TransportError;
@@ -118,6 +123,15 @@ public:
 class NetworkError : public TransportError {
 public:
     using TransportError::TransportError;
+};
+
+/// A request, or a wait for the next event, was still waiting when the client's deadline
+/// passed (`OmbrixRequest::expires_after`, `with_timeout`). Not a `TransportError`: the
+/// connection may be fine and the host merely slow. A request already written keeps its
+/// place in the reply line and its late reply is dropped, so the client stays usable.
+class TimeoutError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 /// The host's reply did not have the shape an operation needs (for example a

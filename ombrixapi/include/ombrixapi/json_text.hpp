@@ -26,7 +26,7 @@ namespace ombrixapi {
 std::string to_json_text(const boost::json::value& value);
 
 /// The wire form of one real number, as described above (for example "0.5" or "5e-05").
-/// The status window shows axis readings in the same form.
+/// Handy for showing a number as the host receives it.
 std::string format_real(double value);
 
 }  // namespace ombrixapi

@@ -1,0 +1,39 @@
+#pragma once
+// Reading one text message from the host: parsing it as JSON and sorting it into a reply,
+// an event or a message of unknown type. Kept apart from the socket so that it can be
+// exercised with any text.
+
+#include <boost/json/object.hpp>
+
+#include <cstddef>
+#include <stdexcept>
+#include <string_view>
+
+namespace ombrixapi::detail {
+
+/// How deeply a message may nest arrays and objects. Far beyond anything a host sends (a
+/// model's parts tree is the deepest reply), and shallow enough that the recursive steps
+/// that later touch the value (copy, write, destroy) stay well within a thread's stack.
+inline constexpr std::size_t MAX_MESSAGE_NESTING = 2048;
+
+/// A message that cannot be read: not JSON, not a JSON object, or nested too deeply.
+/// Its text says which, in a form fit for the reader's log line.
+class UnreadableMessage : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct InboundMessage {
+    enum class Kind {
+        reply,    ///< "Type" "Response" or "Error"
+        event,    ///< "Type" "Event"
+        unknown,  ///< any other "Type", or none
+    };
+    Kind kind;
+    boost::json::object object;
+};
+
+/// Parses and sorts one message. Throws UnreadableMessage.
+InboundMessage read_message(std::string_view text);
+
+}  // namespace ombrixapi::detail
