@@ -58,10 +58,10 @@ StatusWindow::Subsystems::~Subsystems() {
     SDL_QuitSubSystem(SDL_SUBSYSTEMS);
 }
 
-StatusWindow::StatusWindow(TextCaching caching)
+StatusWindow::StatusWindow(TextCaching caching, LineRendering rendering)
     : window_(create_window()),
       font_(open_font()),
-      lines_(font_.get(), {TEXT_COLOUR, BACKGROUND_COLOUR}, caching == TextCaching::on ? KEPT_CALLS : 0) {
+      lines_(font_.get(), {TEXT_COLOUR, BACKGROUND_COLOUR}, caching == TextCaching::on ? KEPT_CALLS : 0, rendering) {
     if (!SDL_GetWindowSurface(window_.get())) fail("SDL_GetWindowSurface", SDL_GetError());
     if (SDL_UpdateWindowSurface(window_.get()) != 0) fail("SDL_UpdateWindowSurface", SDL_GetError());
     SDL_AddEventWatch(&StatusWindow::watch_window_events, this);

@@ -34,12 +34,15 @@ public:
     ///
     /// The subsystems are stopped again when the window goes: whoever opens joysticks
     /// must close them first or hold its own start of the joystick subsystem.
-    explicit StatusWindow(TextCaching caching = TextCaching::on);
+    explicit StatusWindow(TextCaching caching = TextCaching::on,
+                          LineRendering rendering = LineRendering::glyph_pieces);
     ~StatusWindow() override;
     StatusWindow(const StatusWindow&) = delete;
     StatusWindow& operator=(const StatusWindow&) = delete;
 
     SDL_Window* window() const { return window_.get(); }
+    /// The font the window draws with.
+    TTF_Font* font() const { return font_.get(); }
 
     /// Starts a screen on the window's current drawing area, whatever size the user gave it.
     void fill_background() override;

@@ -2,15 +2,21 @@
 
 namespace vorivaver {
 
-TextCache::TextCache(TTF_Font* font, Colours colours, unsigned kept_calls)
-    : font_(font), colours_(colours), kept_calls_(kept_calls) {}
+TextCache::TextCache(TTF_Font* font, Colours colours, unsigned kept_calls, LineRendering rendering)
+    : font_(font), colours_(colours), kept_calls_(kept_calls) {
+    if (rendering == LineRendering::glyph_pieces) glyphs_.emplace(font, colours.text, colours.background);
+}
 
 SDL_Surface* TextCache::line(std::string_view text, const SDL_PixelFormat& format) {
     auto found = lines_.find(text);
     if (found == lines_.end()) {
         std::string key(text);
-        Surface rendered(TTF_RenderUTF8_Blended(font_, key.c_str(), colours_.text));
-        found = lines_.emplace(std::move(key), Line{std::move(rendered), false, call_}).first;
+        Line line{glyphs_ ? glyphs_->compose(text, format) : nullptr, true, call_};
+        if (!line.surface) {
+            line.surface.reset(TTF_RenderUTF8_Blended(font_, key.c_str(), colours_.text));
+            line.composed = false;
+        }
+        found = lines_.emplace(std::move(key), std::move(line)).first;
     } else if (!found->second.composed && found->second.last_used != call_) {
         // Composing pays only for a line that lasts: a reading that changes at every call
         // is never composed.
@@ -34,6 +40,7 @@ void TextCache::compose(Line& line, const SDL_PixelFormat& format) const {
 
 void TextCache::end_call() {
     std::erase_if(lines_, [this](const auto& entry) { return call_ - entry.second.last_used >= kept_calls_; });
+    if (glyphs_) glyphs_->end_call();
     ++call_;
 }
 

@@ -73,7 +73,8 @@ protected:
         Fonts::TearDown();
     }
     vorivaver::TextCache cache(unsigned kept_calls) const {
-        return vorivaver::TextCache(font_.get(), {{255, 255, 255, 255}, {0, 0, 0, 255}}, kept_calls);
+        return vorivaver::TextCache(font_.get(), {{255, 255, 255, 255}, {0, 0, 0, 255}}, kept_calls,
+                                    vorivaver::LineRendering::glyph_pieces);
     }
     SDL_Surface* line(vorivaver::TextCache& cache, const std::string& text) const { return cache.line(text, *format_); }
 

@@ -20,28 +20,36 @@ bool Picture::any_white(int x_from, int x_to, int y_from, int y_to) const {
     return false;
 }
 
-Picture picture_of(const vorivaver::StatusWindow& window) {
-    SDL_Surface* surface = SDL_GetWindowSurface(window.window());
+Picture picture_of(SDL_Surface& surface) {
     Picture picture;
-    if (!surface || SDL_LockSurface(surface) != 0) {
-        ADD_FAILURE() << "window surface: " << SDL_GetError();
+    if (SDL_LockSurface(&surface) != 0) {
+        ADD_FAILURE() << "SDL_LockSurface: " << SDL_GetError();
         return picture;
     }
-    picture.width = surface->w;
-    picture.height = surface->h;
-    const int bytes = surface->format->BytesPerPixel;
-    for (int y = 0; y < surface->h; ++y) {
-        const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
-        for (int x = 0; x < surface->w; ++x) {
+    picture.width = surface.w;
+    picture.height = surface.h;
+    const int bytes = surface.format->BytesPerPixel;
+    for (int y = 0; y < surface.h; ++y) {
+        const auto* row = static_cast<const Uint8*>(surface.pixels) + y * surface.pitch;
+        for (int x = 0; x < surface.w; ++x) {
             Uint32 value = 0;
             std::memcpy(&value, row + x * bytes, static_cast<std::size_t>(bytes));
             Uint8 r, g, b;
-            SDL_GetRGB(value, surface->format, &r, &g, &b);
+            SDL_GetRGB(value, surface.format, &r, &g, &b);
             picture.pixels.push_back(Uint32(r) << 16 | Uint32(g) << 8 | b);
         }
     }
-    SDL_UnlockSurface(surface);
+    SDL_UnlockSurface(&surface);
     return picture;
+}
+
+Picture picture_of(const vorivaver::StatusWindow& window) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window.window());
+    if (!surface) {
+        ADD_FAILURE() << "SDL_GetWindowSurface: " << SDL_GetError();
+        return {};
+    }
+    return picture_of(*surface);
 }
 
 }  // namespace windowtest

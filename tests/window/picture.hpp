@@ -27,8 +27,9 @@ struct Picture {
     bool any_white(int x_from, int x_to, int y_from, int y_to) const;
 };
 
-/// What the window's drawing area holds now; an empty picture (and a test failure) when
-/// SDL cannot give it.
+/// What `surface` holds; an empty picture (and a test failure) when SDL cannot give it.
+Picture picture_of(SDL_Surface& surface);
+/// What the window's drawing area holds now, as above.
 Picture picture_of(const vorivaver::StatusWindow& window);
 
 }  // namespace windowtest

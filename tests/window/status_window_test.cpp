@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -177,6 +178,24 @@ TEST(StatusWindow, DrawsTheSamePixelsWithAndWithoutKeptLines) {
         pictures[caching == vorivaver::TextCaching::on ? 0 : 1] = picture_of(window);
     }
     EXPECT_EQ(pictures[0].pixels, pictures[1].pixels);
+}
+
+TEST(StatusWindow, DrawsTheSamePixelsFromGlyphsAsFromWholeLines) {
+    VirtualPad pad({.name = "Xbox 360 Controller", .axes = 6, .buttons = 11, .hats = 1});
+    vorivaver::Gamepad gamepad = pad.gamepad();
+    StatusWindow from_glyphs(vorivaver::TextCaching::on, vorivaver::LineRendering::glyph_pieces);
+    StatusWindow whole(vorivaver::TextCaching::on, vorivaver::LineRendering::whole_lines);
+    // Sticks moving through rest, the ends and long fractions; a button and the hat with them.
+    const std::int16_t raws[] = {0, 1, -1, 32767, -32768, 12345, -8191, 257, -3, 20000};
+    for (std::int16_t raw : raws) {
+        for (int axis = 0; axis < 6; ++axis) pad.set_axis(axis, static_cast<std::int16_t>(raw / (axis + 1)));
+        pad.set_button(raw & 7, raw > 0);
+        pad.set_hat(0, raw < 0 ? SDL_HAT_LEFTDOWN : SDL_HAT_RIGHTUP);
+        gamepad.update();
+        vorivaver::showPad(from_glyphs, gamepad);
+        vorivaver::showPad(whole, gamepad);
+        EXPECT_EQ(picture_of(from_glyphs).pixels, picture_of(whole).pixels) << "raw " << raw;
+    }
 }
 
 }  // namespace
