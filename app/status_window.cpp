@@ -19,6 +19,12 @@ constexpr SDL_Color BACKGROUND_COLOUR{0, 0, 0, 255};
 // frame loop can draw two in one frame) do not render each other's lines afresh.
 constexpr unsigned KEPT_CALLS = 2;
 
+// Whether drawing `line` replaces every pixel of its area: a composed line is a plain copy.
+bool covers_its_area(SDL_Surface* line) {
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    return SDL_GetSurfaceBlendMode(line, &mode) == 0 && mode == SDL_BLENDMODE_NONE && !SDL_HasColorKey(line);
+}
+
 [[noreturn]] void fail(const std::string& step, const char* reason) {
     throw StatusWindowError(step + " failed: " + reason);
 }
@@ -172,13 +178,24 @@ void StatusWindow::repaint_changes(const std::vector<ShownText>& screen, const s
         }
     }
 
+    // An area that a line drawn as a copy covers whole needs no clearing first.
+    const auto drawn_over = [&](const SDL_Rect& area) {
+        for (std::size_t i = 0; i < screen.size(); ++i) {
+            SDL_Rect common;
+            if (to_draw[i] && covers_its_area(lines[i]) && SDL_IntersectRect(&area, &screen[i].area, &common) &&
+                SDL_RectEquals(&common, &area)) {
+                return true;
+            }
+        }
+        return false;
+    };
     const SDL_Rect whole{0, 0, surface_->w, surface_->h};
     const Uint32 background = SDL_MapRGB(surface_->format, BACKGROUND_COLOUR.r, BACKGROUND_COLOUR.g, BACKGROUND_COLOUR.b);
     std::vector<SDL_Rect> visible;
     for (const SDL_Rect& area : cleared) {
         SDL_Rect clipped;
         if (!SDL_IntersectRect(&area, &whole, &clipped)) continue;
-        SDL_FillRect(surface_, &clipped, background);
+        if (!drawn_over(clipped)) SDL_FillRect(surface_, &clipped, background);
         visible.push_back(clipped);
     }
     for (std::size_t i = 0; i < screen.size(); ++i) {
