@@ -13,7 +13,8 @@
 
 namespace vorivaver {
 
-/// Where the host listens. The program always uses the defaults; tests point elsewhere.
+/// Where the host listens: the defaults, or the port given on the command line; tests
+/// point elsewhere.
 struct HostAddress {
     std::string host{HOST_NAME};
     int port = HOST_PORT;

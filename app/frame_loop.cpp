@@ -105,13 +105,13 @@ boost::asio::awaitable<void> FrameLoop::drain_host_events() {
             host_.error().reset();
             motions_ = co_await safe_get_motions(host_);
         } else {
-            showConnectingMessage(screen_, host_.error());
+            showConnectingMessage(screen_, host_.error(), host_.address().port);
         }
     }
 }
 
 boost::asio::awaitable<bool> FrameLoop::check_connection() {
-    showConnectingMessage(screen_, host_.error());
+    showConnectingMessage(screen_, host_.error(), host_.address().port);
     auto& task = host_.connection_task();
     if (!task.finished()) co_return false;
     host_.error().reset();
@@ -160,12 +160,12 @@ void FrameLoop::start_gamepad_search(std::optional<std::string> guid) {
     find_gamepad_task_ = TaskHandle<std::unique_ptr<Gamepad>>::start(executor_, find_gamepad(std::move(guid)));
 }
 
-boost::asio::awaitable<void> main() {
+boost::asio::awaitable<void> main(HostAddress host) {
     // Each step its own statement: GCC 12 destroys a default argument of a call that
     // shares its statement with a co_await twice.
     const auto executor = co_await boost::asio::this_coro::executor;
-    StatusWindow window;
-    FrameLoop loop(executor, window, HostAddress{});
+    StatusWindow window(TextCaching::on, LineRendering::glyph_pieces, host.port);
+    FrameLoop loop(executor, window, host);
     co_await loop.run();
 }
 

@@ -74,8 +74,8 @@ private:
 };
 
 /// The plugin's frame loop as the program runs it: sets up the status window (starting
-/// SDL), then runs a FrameLoop against the host at `localhost:22022` until the window is
-/// closed. Throws StatusWindowError when the window cannot be set up.
-boost::asio::awaitable<void> main();
+/// SDL), then runs a FrameLoop against the host at `host` (by default `localhost:22022`)
+/// until the window is closed. Throws StatusWindowError when the window cannot be set up.
+boost::asio::awaitable<void> main(HostAddress host = {});
 
 }  // namespace vorivaver

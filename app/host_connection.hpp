@@ -40,6 +40,9 @@ public:
 
     HostConnection(boost::asio::any_io_executor executor, HostAddress address);
 
+    /// Where the host is looked for.
+    const HostAddress& address() const { return address_; }
+
     /// Starts a connection task running `connect_ombrix_stage`.
     void start_connection_task();
     /// The current connection task (finished or not).

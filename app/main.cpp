@@ -1,7 +1,13 @@
-// vORivaver: the program entry. No arguments, no settings: the frame loop runs until the
-// window is closed (or SIGINT/SIGTERM, which SDL turns into the same quit event).
+// vORivaver: the program entry. The command line may name the host's plugin port; then one
+// copy per user runs the frame loop until the window is closed (or SIGINT/SIGTERM, which
+// SDL turns into the same quit event), logging to standard output and the log file.
 
+#include "command_line.hpp"
+#include "constants.hpp"
 #include "frame_loop.hpp"
+#include "log_file.hpp"
+#include "single_instance.hpp"
+#include "token_store.hpp"
 #include "ombrixapi/log.hpp"
 
 #include <SDL.h>
@@ -9,13 +15,24 @@
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/io_context.hpp>
 
-int main() {
-    // Before SDL starts: keep controller input flowing while the window is in the background.
-    SDL_setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+#include <iostream>
 
+namespace {
+
+constexpr int EXIT_BAD_COMMAND_LINE = 2;
+
+std::string log_file_location() {
+    try {
+        return vorivaver::get_app_data_path(vorivaver::LOG_FILE).string();
+    } catch (const std::exception&) {
+        return std::string(vorivaver::LOG_FILE) + " in vORivaver's data folder";
+    }
+}
+
+int run(const vorivaver::HostAddress& host) {
     boost::asio::io_context context;
     std::exception_ptr failure;
-    boost::asio::co_spawn(context, vorivaver::main(), [&](std::exception_ptr error) {
+    boost::asio::co_spawn(context, vorivaver::main(host), [&](std::exception_ptr error) {
         failure = error;
         context.stop();  // the other tasks are abandoned: nothing more is sent or written
     });
@@ -30,4 +47,36 @@ int main() {
         return 1;
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    vorivaver::CommandLine command_line;
+    try {
+        command_line = vorivaver::parse_command_line(argc, argv);
+    } catch (const vorivaver::CommandLineError& error) {
+        std::cerr << "vorivaver: " << error.what() << "\nTry 'vorivaver --help'." << std::endl;
+        return EXIT_BAD_COMMAND_LINE;
+    }
+    if (command_line.help) {
+        std::cout << vorivaver::usage(log_file_location()) << std::flush;
+        return 0;
+    }
+    if (command_line.version) {
+        std::cout << vorivaver::version_line() << std::endl;
+        return 0;
+    }
+
+    // Before the window, the token and the log file: a second copy touches none of them.
+    const vorivaver::SingleInstance instance;
+    if (instance.another_running()) {
+        ombrixapi::log_line("vORivaver is already running: this copy ends.");
+        return 0;
+    }
+    const vorivaver::ProgramLog log(command_line.host.port);
+
+    // Before SDL starts: keep controller input flowing while the window is in the background.
+    SDL_setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+    return run(command_line.host);
 }

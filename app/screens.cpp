@@ -45,12 +45,14 @@ private:
 
 }  // namespace
 
-void showConnectingMessage(Canvas& screen, const RecordedError& error) {
+void showConnectingMessage(Canvas& screen, const RecordedError& error, int host_port) {
     screen.fill_background();
     screen.draw_text("接続中...", 10, 40);
     screen.draw_text("確認事項", 10, 60);
     screen.draw_text("- Ombrix Stage が実行中である", 30, 80);
-    screen.draw_text("- Ombrix Stage のプラグイン・ポート番号が 22022 (初期値)", 30, 100);
+    screen.draw_text("- Ombrix Stage のプラグイン・ポート番号が " + std::to_string(host_port) +
+                         (host_port == HOST_PORT ? " (初期値)" : ""),
+                     30, 100);
     screen.draw_text("- Ombrix Stage でこのプラグインを有効にしている", 30, 120);
     if (error) {
         screen.draw_text("Error", 10, 180);

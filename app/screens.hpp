@@ -3,6 +3,7 @@
 // keeps nothing between calls; none fails.
 
 #include "canvas.hpp"
+#include "constants.hpp"
 #include "recorded_error.hpp"
 
 namespace vorivaver {
@@ -10,8 +11,10 @@ namespace vorivaver {
 class Gamepad;
 
 /// "Connecting" with a list of things to check and, when a failure is recorded, "Error"
-/// with its message text below (drawn even when the text is empty).
-void showConnectingMessage(Canvas& screen, const RecordedError& error);
+/// with its message text below (drawn even when the text is empty). The list names
+/// `host_port` as the host's plugin port to check, "(初期値)" (the initial value) after it
+/// only when it is the host's own default.
+void showConnectingMessage(Canvas& screen, const RecordedError& error, int host_port = HOST_PORT);
 
 /// "No gamepad found" and a request to connect one.
 void showNoGamepadMessage(Canvas& screen);

@@ -64,14 +64,14 @@ StatusWindow::Subsystems::~Subsystems() {
     SDL_QuitSubSystem(SDL_SUBSYSTEMS);
 }
 
-StatusWindow::StatusWindow(TextCaching caching, LineRendering rendering)
+StatusWindow::StatusWindow(TextCaching caching, LineRendering rendering, int host_port)
     : window_(create_window()),
       font_(open_font()),
       lines_(font_.get(), {TEXT_COLOUR, BACKGROUND_COLOUR}, caching == TextCaching::on ? KEPT_CALLS : 0, rendering) {
     if (!SDL_GetWindowSurface(window_.get())) fail("SDL_GetWindowSurface", SDL_GetError());
     if (SDL_UpdateWindowSurface(window_.get()) != 0) fail("SDL_UpdateWindowSurface", SDL_GetError());
     SDL_AddEventWatch(&StatusWindow::watch_window_events, this);
-    showConnectingMessage(*this, std::nullopt);
+    showConnectingMessage(*this, std::nullopt, host_port);
 }
 
 StatusWindow::~StatusWindow() { SDL_DelEventWatch(&StatusWindow::watch_window_events, this); }

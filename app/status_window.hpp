@@ -2,6 +2,7 @@
 // The status window, the plugin's only window: the screens draw on it through `Canvas`.
 
 #include "canvas.hpp"
+#include "constants.hpp"
 #include "text_cache.hpp"
 
 #include <SDL.h>
@@ -30,12 +31,12 @@ public:
     /// The window set-up: starts SDL's video, event and joystick subsystems and SDL2_ttf,
     /// creates the resizable 400 × 500 window captioned "vORivaver", presents it once,
     /// opens the font (family "meiryo" at size 12, or the system's default) and draws the
-    /// connecting screen with no failure recorded. Throws StatusWindowError.
+    /// connecting screen for `host_port` with no failure recorded. Throws StatusWindowError.
     ///
     /// The subsystems are stopped again when the window goes: whoever opens joysticks
     /// must close them first or hold its own start of the joystick subsystem.
     explicit StatusWindow(TextCaching caching = TextCaching::on,
-                          LineRendering rendering = LineRendering::glyph_pieces);
+                          LineRendering rendering = LineRendering::glyph_pieces, int host_port = HOST_PORT);
     ~StatusWindow() override;
     StatusWindow(const StatusWindow&) = delete;
     StatusWindow& operator=(const StatusWindow&) = delete;

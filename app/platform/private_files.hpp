@@ -3,7 +3,9 @@
 // Linux and macOS (private_files_posix.cpp), an access-control list on Windows
 // (private_files_windows.cpp).
 
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string_view>
 
 namespace vorivaver::platform {
@@ -17,5 +19,17 @@ void create_private_directories(const std::filesystem::path& directory);
 /// and writable by the current user alone (also when an earlier file had wider access).
 /// Throws std::system_error on failure.
 void write_private_file(const std::filesystem::path& file, std::string_view content);
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+/// Opens the regular file at `file` for appending (binary), creating it readable and
+/// writable by the current user alone; an existing file is restricted to the current user
+/// as well. A symbolic link (on Windows, any reparse point) in the file's place is never
+/// followed, and anything but a regular file is refused. Throws std::system_error on
+/// failure.
+FileHandle open_private_append(const std::filesystem::path& file);
 
 }  // namespace vorivaver::platform

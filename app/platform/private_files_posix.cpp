@@ -56,4 +56,24 @@ void write_private_file(const std::filesystem::path& file, std::string_view cont
     if (close(descriptor) != 0) throw_errno(file.string());
 }
 
+FileHandle open_private_append(const std::filesystem::path& file) {
+    // O_NONBLOCK: a FIFO in the file's place must not hold the open up (it is refused below);
+    // on a regular file the flag changes nothing.
+    const int descriptor =
+        open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (descriptor < 0) throw_errno(file.string());
+    const auto fail = [&](int error) {
+        close(descriptor);
+        errno = error;
+        throw_errno(file.string());
+    };
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0) fail(errno);
+    if (!S_ISREG(status.st_mode)) fail(EINVAL);
+    if ((status.st_mode & 0777) != 0600 && fchmod(descriptor, 0600) != 0) fail(errno);
+    std::FILE* stream = fdopen(descriptor, "ab");
+    if (!stream) fail(errno);
+    return FileHandle(stream);
+}
+
 }  // namespace vorivaver::platform

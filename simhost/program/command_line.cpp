@@ -1,6 +1,9 @@
 #include "command_line.hpp"
 
 #include <boost/asio/ip/address.hpp>
+#include <boost/program_options/options_description.hpp>
+#include <boost/program_options/parsers.hpp>
+#include <boost/program_options/variables_map.hpp>
 
 #include <charconv>
 #include <limits>
@@ -37,43 +40,43 @@ void set_enable_mode(ProgramOptions& options, const std::string& mode) {
 }  // namespace
 
 ProgramOptions parse_command_line(const std::vector<std::string>& arguments) {
-    ProgramOptions options;
-    options.host.port = DEFAULT_PORT;
-    for (std::size_t index = 0; index < arguments.size(); ++index) {
-        std::string option = arguments[index];
-        std::optional<std::string> attached;
-        if (const auto equals = option.find('='); option.starts_with("--") && equals != std::string::npos) {
-            attached = option.substr(equals + 1);
-            option.erase(equals);
-        }
-        const auto value = [&]() -> std::string {
-            if (attached) return *attached;
-            if (index + 1 >= arguments.size()) throw CommandLineError(option + " needs a value");
-            return arguments[++index];
-        };
-        if (option == "--help" || option == "-h") {
-            options.help = true;
-        } else if (option == "--print") {
-            options.host.print_changes = true;
-        } else if (option == "--port") {
-            const auto port = parse_number<std::uint32_t>(value(), "--port");
-            if (port > std::numeric_limits<std::uint16_t>::max()) throw CommandLineError("--port must be at most 65535");
-            options.host.port = static_cast<std::uint16_t>(port);
-        } else if (option == "--address") {
-            options.host.address = value();
-            boost::system::error_code error;
-            boost::asio::ip::make_address(options.host.address, error);
-            if (error) throw CommandLineError("--address needs an IP address, not \"" + options.host.address + "\"");
-        } else if (option == "--enable") {
-            set_enable_mode(options, value());
-        } else if (option == "--fixture") {
-            options.fixture_file = value();
-        } else {
-            throw CommandLineError("unknown option \"" + arguments[index] + "\"");
-        }
-        if (attached && (option == "--help" || option == "-h" || option == "--print"))
-            throw CommandLineError(option + " takes no value");
+    namespace po = boost::program_options;
+    po::options_description described;
+    described.add_options()
+        ("help,h", po::bool_switch())
+        ("print", po::bool_switch())
+        ("port", po::value<std::string>())
+        ("address", po::value<std::string>())
+        ("enable", po::value<std::string>())
+        ("fixture", po::value<std::string>());
+    // Abbreviated options are not guessed: an option means the same in every later version.
+    constexpr int style = po::command_line_style::default_style & ~po::command_line_style::allow_guessing;
+    const po::positional_options_description no_operands;  // so that a stray word is refused
+    po::variables_map values;
+    try {
+        po::store(po::command_line_parser(arguments).options(described).positional(no_operands).style(style).run(),
+                  values);
+    } catch (const po::error& error) {
+        throw CommandLineError(error.what());
     }
+
+    ProgramOptions options;
+    options.help = values["help"].as<bool>();
+    options.host.print_changes = values["print"].as<bool>();
+    options.host.port = DEFAULT_PORT;
+    if (values.count("port")) {
+        const auto port = parse_number<std::uint32_t>(values["port"].as<std::string>(), "--port");
+        if (port > std::numeric_limits<std::uint16_t>::max()) throw CommandLineError("--port must be at most 65535");
+        options.host.port = static_cast<std::uint16_t>(port);
+    }
+    if (values.count("address")) {
+        options.host.address = values["address"].as<std::string>();
+        boost::system::error_code error;
+        boost::asio::ip::make_address(options.host.address, error);
+        if (error) throw CommandLineError("--address needs an IP address, not \"" + options.host.address + "\"");
+    }
+    if (values.count("enable")) set_enable_mode(options, values["enable"].as<std::string>());
+    if (values.count("fixture")) options.fixture_file = values["fixture"].as<std::string>();
     return options;
 }
 

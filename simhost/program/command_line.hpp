@@ -27,7 +27,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-/// Reads the arguments after the program name ("--port 1234" or "--port=1234").
+/// Reads the arguments after the program name ("--port 1234" or "--port=1234"). Options
+/// are spelled out in full, and none may be given twice.
 ProgramOptions parse_command_line(const std::vector<std::string>& arguments);
 
 /// The `--help` text.

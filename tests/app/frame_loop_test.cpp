@@ -96,6 +96,8 @@ TEST_F(FrameLoop, ShowsALostHostAndResumesWhenItIsBack) {
     pad.set_axis(2, 1000);
     ASSERT_TRUE(run_until([&] { return log.contains_prefix("Connection closed. Caught exception. "); }));
     ASSERT_TRUE(run_until([&] { return screen_shows("Error", 10, 180); }));
+    EXPECT_TRUE(screen_shows("- Ombrix Stage のプラグイン・ポート番号が " + std::to_string(port), 30, 100))
+        << "the check list names the port the loop looks at";
     EXPECT_FALSE(loop->host().client());
     const std::string shown = *loop->host().error();
     EXPECT_FALSE(shown.empty());

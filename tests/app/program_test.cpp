@@ -53,6 +53,7 @@ TEST_F(Program, RegistersOnceAndReestablishesOnTheNextStart) {
     simhost::SimulatedHostThread host(simhost::HostOptions{.port = 22022});
     {
         auto program = start_program();
+        EXPECT_TRUE(program->wait_for_exact_line("WebSocket接続が確立しました: ws://localhost:22022"));
         ASSERT_TRUE(testsupport::wait_until([&] { return methods(host).size() >= 2; }));
         ASSERT_TRUE(program->wait_for_line(
             [](const std::string& line) { return line.rfind("File written successfully: ", 0) == 0; }));

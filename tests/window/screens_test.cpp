@@ -60,6 +60,22 @@ INSTANTIATE_TEST_SUITE_P(
                     ConnectingCase{"FailureWithoutText", "", {{"Error", 10, 180}, {"", 30, 200}}}),
     [](const auto& info) { return info.param.title; });
 
+// "(初期値)", the initial value, is said of the host's own default port alone.
+TEST(ConnectingScreen, NamesThePortItIsGiven) {
+    for (const auto& [port, line] : std::vector<std::pair<int, std::string>>{
+             {22022, "- Ombrix Stage のプラグイン・ポート番号が 22022 (初期値)"},
+             {23456, "- Ombrix Stage のプラグイン・ポート番号が 23456"},
+             {1, "- Ombrix Stage のプラグイン・ポート番号が 1"}}) {
+        RecordingCanvas canvas;
+        vorivaver::showConnectingMessage(canvas, "Connection refused", port);
+        Table expected = CHECK_LIST;
+        expected[3].text = line;
+        expected.push_back({"Error", 10, 180});
+        expected.push_back({"Connection refused", 30, 200});
+        EXPECT_EQ(canvas.texts, expected) << port;
+    }
+}
+
 TEST(NoGamepadScreen, AsksForAGamepad) {
     RecordingCanvas canvas;
     vorivaver::showNoGamepadMessage(canvas);
