@@ -76,9 +76,11 @@ FileHandle open_private_append(const std::filesystem::path& file) {
     SecurityDescriptor descriptor(PRIVATE_FILE_SDDL);
     SECURITY_ATTRIBUTES attributes = descriptor.attributes();
     // FILE_FLAG_OPEN_REPARSE_POINT opens a link itself, never what it points to; it is
-    // refused below, as is anything that is not a plain file.
-    HANDLE handle = CreateFileW(file.c_str(), FILE_APPEND_DATA | SYNCHRONIZE | WRITE_DAC, FILE_SHARE_READ, &attributes,
-                                OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    // refused below, as is anything that is not a plain file. Replacing the access list
+    // needs READ_CONTROL besides WRITE_DAC.
+    HANDLE handle = CreateFileW(file.c_str(), FILE_APPEND_DATA | SYNCHRONIZE | READ_CONTROL | WRITE_DAC,
+                                FILE_SHARE_READ, &attributes, OPEN_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) throw_last_error(file.string());
     const bool existed = GetLastError() == ERROR_ALREADY_EXISTS;
     const auto fail = [&](DWORD error) {
