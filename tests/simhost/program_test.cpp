@@ -92,6 +92,7 @@ TEST(SimHostProgram, RefusesBadOptionsAndFixturesWithStatusTwo) {
         {"--colour"},         {"--port"},         {"--port", "70000"},        {"--port", "12ab"},
         {"--enable", "soon"}, {"--enable", "after:x"}, {"--address", "nowhere"}, {"--fixture", "/no/such/file.json"},
         {"--fixture", bad_fixture.string()},
+        {"--port", "1", "--port", "2"}, {"--print=yes"}, {"--po", "1"}, {"stray"},
     };
     for (const auto& arguments : cases) {
         ChildProcess child(program(), arguments);
