@@ -43,6 +43,7 @@ public:
     explicit WebSocketChannel(const std::string& uri) : address_(parse_websocket_uri(uri)) {}
 
     bool has_websocket() const override { return state_ == State::open; }
+    std::exception_ptr ended() const override { return line_.ended(); }
     std::deque<object>& event_queue() override { return line_.events(); }
 
     asio::awaitable<object> exchange(std::string text) override {

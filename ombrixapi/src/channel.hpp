@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <deque>
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,8 @@ public:
 
     /// Whether the connection has been opened (stays true after it ends).
     virtual bool has_websocket() const = 0;
+    /// Why the connection ended; empty while it is open or was never opened.
+    virtual std::exception_ptr ended() const = 0;
     /// Events nobody has taken yet, in arrival order, filled by the reader.
     virtual std::deque<boost::json::object>& event_queue() = 0;
     /// Opens the connection when needed, writes `text` as one text message and returns

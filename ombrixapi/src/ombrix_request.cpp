@@ -61,6 +61,8 @@ OmbrixRequest::awaitable<boost::json::object> OmbrixRequest::next_event() { retu
 
 bool OmbrixRequest::has_websocket() const { return channel_->has_websocket(); }
 
+std::exception_ptr OmbrixRequest::connection_failure() const { return channel_->ended(); }
+
 std::deque<boost::json::object>& OmbrixRequest::event_queue() { return channel_->event_queue(); }
 
 OmbrixRequest::awaitable<object> OmbrixRequest::send_request(std::string method, object values) {

@@ -2,6 +2,7 @@
 
 #include "client_fixture.hpp"
 #include "log_capture.hpp"
+#include "ombrixapi/errors.hpp"
 
 namespace {
 
@@ -22,6 +23,15 @@ TEST_F(ClientLifetime, AMovedClientKeepsItsConnection) {
     replaced = std::move(moved);  // the connection `replaced` had is cut
     ASSERT_TRUE(testsupport::run_until(context, [&] { return host.open_connections() == 1; }));
     run(replaced.get_connection_status());
+}
+
+TEST_F(ClientLifetime, TellsWhyItsConnectionEndedWithoutSendingAnything) {
+    EXPECT_FALSE(client->connection_failure()) << "not opened yet";
+    run(client->get_connection_status());
+    EXPECT_FALSE(client->connection_failure());
+    host.drop_all();
+    ASSERT_TRUE(testsupport::run_until(context, [&] { return client->connection_failure() != nullptr; }));
+    EXPECT_THROW(std::rethrow_exception(client->connection_failure()), ombrixapi::WebSocketError);
 }
 
 TEST_F(ClientLifetime, ADroppedClientEndsItsConnectionWithoutALogLine) {

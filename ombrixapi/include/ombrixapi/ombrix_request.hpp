@@ -47,6 +47,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -96,6 +97,11 @@ public:
     bool debug() const { return debug_; }
     /// Whether the first request has opened the connection (it stays true after a close).
     bool has_websocket() const;
+    /// Why the connection has ended, once it has: the `TransportError` that every waiting
+    /// and later request gets. Empty while the connection is open, and before it opens (a
+    /// failed opening leaves the client as new). Lets a plugin notice a lost host without
+    /// sending anything.
+    std::exception_ptr connection_failure() const;
 
     // ---- the request channel ----------------------------------------------------------
 
