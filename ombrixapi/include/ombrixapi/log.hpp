@@ -1,10 +1,13 @@
 #pragma once
-// Where the library's log lines go.
-//
-// Every line the library writes (debug lines of a client, the reader's failure line,
-// the icon reader's lines) passes through `log_line`. By default a line goes to standard
-// output and is flushed at once, so a parent process reading through a pipe sees it
-// immediately. A plugin can redirect the lines, for example into its own log window.
+/// \file
+/// Where the library's log lines go.
+///
+/// Every line the library writes (debug lines of a client, the reader's failure line,
+/// the icon reader's lines) passes through `log_line`. By default a line goes to standard
+/// output and is flushed at once, so a parent process reading through a pipe sees it
+/// immediately. A plugin can redirect the lines, for example into its own log window.
+
+#include "ombrixapi/config.hpp"
 
 #include <functional>
 #include <string_view>

@@ -1,5 +1,8 @@
 #pragma once
-// Asking whether a host's plugin port answers, without registering anything.
+/// \file
+/// Asking whether a host's plugin port answers, without registering anything.
+
+#include "ombrixapi/config.hpp"
 
 #include <boost/asio/awaitable.hpp>
 

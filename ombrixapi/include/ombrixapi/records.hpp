@@ -1,5 +1,8 @@
 #pragma once
-// The records a plugin sends to the host and the status record it reads back.
+/// \file
+/// The records a plugin sends to the host and the status record it reads back.
+
+#include "ombrixapi/config.hpp"
 
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
@@ -23,11 +26,12 @@ using Number = std::variant<std::int64_t, double>;
 struct LiveParameter {
     std::string id;      ///< the parameter's identifier; value records refer to it
     std::string group;   ///< a group name shown by the host
-    Number base = std::int64_t{0};
-    Number max = std::int64_t{1};
-    Number min = std::int64_t{0};
+    Number base = std::int64_t{0};  ///< the value the parameter rests at
+    Number max = std::int64_t{1};   ///< the largest value
+    Number min = std::int64_t{0};   ///< the smallest value
     bool repeat = false; ///< a per-parameter switch of the host
 
+    /// Equal when every field is equal.
     friend bool operator==(const LiveParameter&, const LiveParameter&) = default;
 };
 
@@ -35,12 +39,15 @@ struct LiveParameter {
 /// Used for live parameters (`set_live_parameter_values`) and for a model's own
 /// parameters (`set_morvel_parameter_values`). Written as {"Id": ..., "Value": ...}.
 struct ParameterValue {
-    std::string id;
-    Number value = std::int64_t{0};
+    std::string id;                   ///< the parameter's "Id"
+    Number value = std::int64_t{0};   ///< its new "Value"
 
+    /// Equal when both fields are equal.
     friend bool operator==(const ParameterValue&, const ParameterValue&) = default;
 };
+/// A value of a live parameter, for `set_live_parameter_values`.
 using LiveParameterValue = ParameterValue;
+/// A value of one of a model's own parameters, for `set_morvel_parameter_values`.
 using MorvelParameterValue = ParameterValue;
 
 /// The answer of `OmbrixRequest::get_connection_status`.
@@ -48,6 +55,7 @@ struct ConnectionStatus {
     bool established = false;  ///< the host knows this connection's plugin
     bool enabled = false;      ///< the user has enabled the plugin in the host
 
+    /// Equal when both fields are equal.
     friend bool operator==(const ConnectionStatus&, const ConnectionStatus&) = default;
 };
 
@@ -56,9 +64,9 @@ struct ConnectionStatus {
 /// placement relative to where the object is now.
 /// Example: `client.move_model(id, {.position_x = 0.5, .delay = 1.0})`.
 struct Placement {
-    bool absolute = false;
-    std::optional<double> position_x;
-    std::optional<double> position_y;
+    bool absolute = false;               ///< true: the fields are the new placement; false: changes to it
+    std::optional<double> position_x;    ///< horizontal position
+    std::optional<double> position_y;    ///< vertical position
     std::optional<double> scale;         ///< a factor
     std::optional<double> rotation;      ///< degrees
     std::optional<double> delay;         ///< seconds the move takes

@@ -1,5 +1,8 @@
 #pragma once
-// Small helpers for plugins.
+/// \file
+/// Small helpers for plugins.
+
+#include "ombrixapi/config.hpp"
 
 #include <optional>
 #include <string>

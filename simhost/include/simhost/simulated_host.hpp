@@ -1,30 +1,33 @@
 #pragma once
-// SimulatedHost: a stand-in for Ombrix Stage's plugin endpoint, a real WebSocket server
-// that registers plugins, keeps live parameters and serves a scene of models and items,
-// answering every request in order. Tests script it and read back what it received.
-//
-// A SimulatedHost runs on the executor it is given; every member function must be called
-// from that executor's thread. `SimulatedHostThread` runs one on a thread of its own for
-// tests that drive a separate program.
-//
-// What the host answers beyond the wire contract (its own choices):
-//  - Replies are {"Type": "Response", "Data": {...}} or {"Type": "Error", "Data":
-//    {"ErrorType": ..., detail, "ErrorMessage": why}}; events {"Type": "Event", "Method":
-//    name, "Data": {...}}.
-//  - Requests it cannot read get an "Error" reply and the connection stays usable: text
-//    that is not a JSON object, or "Data" that is missing or not an object: "InvalidData";
-//    "Method" missing, not a text, or unknown: "InvalidMethod"; a field of the wrong type:
-//    "InvalidData", or the id's or path's own error type for ids and paths.
-//  - GetConnectionStatus answers "Established" for the asking connection and "Enabled" true
-//    only when that connection established and the plugins are enabled.
-//  - Live parameter values are kept for the host as a whole: "ModelId" is checked (a
-//    non-null id must name a shown model) but does not separate values.
-//    GetLiveParameters answers {"LiveParameters": [definition, ...]} and
-//    GetLiveParameterValues {"LiveParameterValues": [{"Id": ..., "Value": ...}, ...]}, both
-//    ordered by id; with "LiveParameterIds" the values of those ids that have one, in the
-//    order asked.
-//  - The scene (models, items, motions, ...) comes from a fixture; its format and the
-//    shape of every scene reply are described in simhost/README.md.
+/// \file
+/// SimulatedHost: a stand-in for Ombrix Stage's plugin endpoint, a real WebSocket server
+/// that registers plugins, keeps live parameters and serves a scene of models and items,
+/// answering every request in order. Tests script it and read back what it received.
+///
+/// A SimulatedHost runs on the executor it is given; every member function must be called
+/// from that executor's thread. `SimulatedHostThread` runs one on a thread of its own for
+/// tests that drive a separate program.
+///
+/// What the host answers beyond the wire contract (its own choices):
+///  - Replies are {"Type": "Response", "Data": {...}} or {"Type": "Error", "Data":
+///    {"ErrorType": ..., detail, "ErrorMessage": why}}; events {"Type": "Event", "Method":
+///    name, "Data": {...}}.
+///  - Requests it cannot read get an "Error" reply and the connection stays usable: text
+///    that is not a JSON object, or "Data" that is missing or not an object: "InvalidData";
+///    "Method" missing, not a text, or unknown: "InvalidMethod"; a field of the wrong type:
+///    "InvalidData", or the id's or path's own error type for ids and paths.
+///  - GetConnectionStatus answers "Established" for the asking connection and "Enabled" true
+///    only when that connection established and the plugins are enabled.
+///  - Live parameter values are kept for the host as a whole: "ModelId" is checked (a
+///    non-null id must name a shown model) but does not separate values.
+///    GetLiveParameters answers {"LiveParameters": [definition, ...]} and
+///    GetLiveParameterValues {"LiveParameterValues": [{"Id": ..., "Value": ...}, ...]}, both
+///    ordered by id; with "LiveParameterIds" the values of those ids that have one, in the
+///    order asked.
+///  - The scene (models, items, motions, ...) comes from a fixture; its format and the
+///    shape of every scene reply are described in simhost/README.md.
+
+#include "ombrixapi/config.hpp"
 
 #include <boost/asio/any_io_executor.hpp>
 #include <boost/json/object.hpp>
@@ -52,11 +55,12 @@ enum class EnableMode {
     on_command,    ///< enabled only by `set_enabled(true)`
 };
 
+/// How a `SimulatedHost` listens, enables plugins, logs and which scene it serves.
 struct HostOptions {
-    std::string address = "127.0.0.1";
+    std::string address = "127.0.0.1";  ///< the IP address to listen on
     std::uint16_t port = 0;  ///< 0: an ephemeral port, see `port()`
-    EnableMode enable_mode = EnableMode::immediately;
-    std::chrono::milliseconds enable_delay{0};
+    EnableMode enable_mode = EnableMode::immediately;  ///< how the simulated user enables plugins
+    std::chrono::milliseconds enable_delay{0};  ///< the wait of `EnableMode::after_delay`
     /// Print each live parameter value as it changes ("LStickX = 0.25"; unchanged values
     /// are not repeated), and each started motion, through `log`.
     bool print_changes = false;
@@ -86,21 +90,24 @@ boost::json::value default_fixture();
 /// One request as it arrived: the exact text and which connection sent it.
 struct ReceivedRequest {
     int connection = 0;  ///< 1 for the first connection accepted, 2 for the next, ...
-    std::string text;
+    std::string text;    ///< the request's whole text, as received
     std::string method;  ///< the request's "Method", empty when it had none
-    std::chrono::steady_clock::time_point received_at;
+    std::chrono::steady_clock::time_point received_at;  ///< when it was read
 };
 
 /// A motion the host started: on which model or item, and which motion.
 struct StartedMotion {
-    std::string model_id;
-    std::string motion_path;
+    std::string model_id;     ///< the "ModelId" (or "Quelfa" item's id) it plays on
+    std::string motion_path;  ///< the "MotionPath" started
 
+    /// Equal when both fields are equal.
     friend bool operator==(const StartedMotion&, const StartedMotion&) = default;
 };
 
 /// What the host does instead of its normal answer to one scripted request.
+/// Build one with the static functions below, for example `Script::error("InvalidModelId")`.
 struct Script {
+    /// What happens instead of the normal answer.
     enum class Action {
         delay,            ///< answer normally, `delay` later (later replies wait behind it)
         error,            ///< answer with an "Error" reply of `error_type` (+ `data` members)
@@ -110,22 +117,30 @@ struct Script {
         send_text,        ///< send `text` (e.g. not JSON) instead of answering
         no_reply,         ///< never answer this request
     };
-    Action action = Action::delay;
-    std::chrono::milliseconds delay{0};
-    std::string error_type;
-    boost::json::object data;
-    boost::json::object message;
-    std::string text;
+    Action action = Action::delay;       ///< what to do
+    std::chrono::milliseconds delay{0};  ///< for `Action::delay`
+    std::string error_type;              ///< the "ErrorType" of `Action::error`
+    boost::json::object data;            ///< further members of `Action::error`'s "Data"
+    boost::json::object message;         ///< the whole reply of `Action::reply`
+    std::string text;                    ///< the text of `Action::send_text`
 
+    /// Answers normally, `delay` later.
     static Script delayed(std::chrono::milliseconds delay);
+    /// Answers with an "Error" reply of `error_type`, with `extra_data` added to its "Data".
     static Script error(std::string error_type, boost::json::object extra_data = {});
+    /// Sends `message` as the whole reply.
     static Script raw_reply(boost::json::object message);
+    /// Closes the connection cleanly (code 1000) instead of answering.
     static Script close();
+    /// Drops the TCP connection without a closing handshake instead of answering.
     static Script drop();
+    /// Sends `text` instead of answering.
     static Script garbage(std::string text);
+    /// Never answers.
     static Script silence();
 };
 
+/// The simulated host on one executor; see the top of this file for how it answers.
 class SimulatedHost {
 public:
     /// Binds and starts accepting at once; `port()` is known on return. Throws
@@ -136,6 +151,7 @@ public:
     SimulatedHost(const SimulatedHost&) = delete;
     SimulatedHost& operator=(const SimulatedHost&) = delete;
 
+    /// The port it listens on (the ephemeral one chosen when `HostOptions::port` was 0).
     std::uint16_t port() const;
     /// Stops accepting and drops every connection.
     void stop();
@@ -161,6 +177,7 @@ public:
 
     // ---- inspection -----------------------------------------------------------------------
 
+    /// Every request received, in order of arrival.
     const std::vector<ReceivedRequest>& received() const;
     /// The methods of `received()`, in order.
     std::vector<std::string> received_methods() const;
@@ -168,6 +185,7 @@ public:
     std::size_t open_connections() const;
     /// Tokens issued by RegisterPlugin, in order (forgotten ones included).
     const std::vector<std::string>& issued_tokens() const;
+    /// Whether the simulated user has enabled the plugins.
     bool enabled() const;
     /// The live parameter definitions inserted, by id.
     const std::map<std::string, boost::json::object>& live_parameters() const;
@@ -195,8 +213,11 @@ public:
     SimulatedHostThread(const SimulatedHostThread&) = delete;
     SimulatedHostThread& operator=(const SimulatedHostThread&) = delete;
 
+    /// The port the host listens on.
     std::uint16_t port() const { return port_; }
 
+    /// Runs `function(host)` on the host's thread and returns its result by value, or
+    /// rethrows what it threw.
     template <typename Function>
     auto call(Function function) -> decltype(function(std::declval<SimulatedHost&>()));
 
