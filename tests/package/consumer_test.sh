@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# What a plugin author does with an installed ombrixapi, from an optimised build folder:
+#  1. installs it into a temporary prefix and lists what was installed;
+#  2. builds examples/wave_plugin out of tree with find_package(ombrixapi) against that
+#     prefix, as a first build from nothing, and runs the example's own test;
+#  3. runs the example against the installed ombrix-stage-sim until it ends by itself, and
+#     once more with no host listening, where it must fail with a clear line;
+#  4. checks the messages of two misuses: C++17, and another Boost release.
+#   tests/package/consumer_test.sh BUILD_DIR
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build=$(realpath "${1:?usage: tests/package/consumer_test.sh BUILD_DIR}")
+
+work=$(mktemp -d)
+sim_pid=""
+cleanup() {
+  if [ -n "$sim_pid" ]; then
+    kill "$sim_pid" 2>/dev/null || true
+    wait "$sim_pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "consumer_test: FAILED: $*" >&2
+  exit 1
+}
+# Runs a command with its output in a log that is shown only when it fails.
+quietly() {
+  local log=$work/step.log
+  "$@" >"$log" 2>&1 || { cat "$log" >&2; fail "$*"; }
+}
+
+echo "-- install into a temporary prefix"
+prefix=$work/prefix
+quietly cmake --install "$build" --prefix "$prefix"
+(cd "$prefix" && find . -type f -printf '%10s  %P\n' | sort -k2)
+
+echo "-- the example, built out of tree against the prefix"
+started=$(date +%s)
+quietly cmake -S examples/wave_plugin -B "$work/example" -DCMAKE_PREFIX_PATH="$prefix"
+quietly cmake --build "$work/example" -j2
+echo "first build of the example (configure and build): $(($(date +%s) - started)) s"
+quietly ctest --test-dir "$work/example" --output-on-failure --timeout 120
+
+echo "-- the example against the installed ombrix-stage-sim"
+"$prefix/bin/ombrix-stage-sim" --port 0 --enable after:300 --print >"$work/sim.log" 2>&1 &
+sim_pid=$!
+port=""
+for _ in $(seq 100); do
+  port=$(sed -n 's|^listening on ws://127\.0\.0\.1:\([0-9]*\)/$|\1|p' "$work/sim.log")
+  [ -n "$port" ] && break
+  kill -0 "$sim_pid" 2>/dev/null || break
+  sleep 0.1
+done
+[ -n "$port" ] || { cat "$work/sim.log" >&2; fail "ombrix-stage-sim did not start listening"; }
+
+status=0
+timeout 120 "$work/example/wave_plugin" --port "$port" --token-file "$work/token" >"$work/plugin.log" 2>&1 || status=$?
+cat "$work/plugin.log"
+[ "$status" -ne 124 ] || fail "wave_plugin did not end by itself"
+[ "$status" -eq 0 ] || fail "wave_plugin ended with status $status"
+grep -q '^done$' "$work/plugin.log" || fail "wave_plugin did not say it was done"
+grep -q '^ExampleWave = ' "$work/sim.log" || { cat "$work/sim.log" >&2; fail "the host saw no value of ExampleWave"; }
+grep -q '^motion .* started on ' "$work/sim.log" || { cat "$work/sim.log" >&2; fail "the host started no motion"; }
+[ "$(stat -c %a "$work/token")" = 600 ] || fail "the token file is not its owner's alone"
+
+kill "$sim_pid"
+wait "$sim_pid" || fail "ombrix-stage-sim did not end cleanly on SIGTERM"
+sim_pid=""
+
+echo "-- the example with no host listening"
+status=0
+timeout 60 "$work/example/wave_plugin" --port "$port" --token-file "$work/token" >"$work/plugin.log" 2>&1 || status=$?
+cat "$work/plugin.log"
+[ "$status" -eq 1 ] || fail "wave_plugin without a host ended with status $status, not 1"
+grep -q 'cannot reach Ombrix Stage' "$work/plugin.log" || fail "wave_plugin without a host did not say so"
+
+echo "-- misuse: a C++17 program"
+printf '#include <ombrixapi/ombrix_request.hpp>\nint main() {}\n' >"$work/cxx17.cpp"
+if "${CXX:-c++}" -std=c++17 -fsyntax-only -I"$prefix/include" "$work/cxx17.cpp" 2>"$work/cxx17.log"; then
+  fail "a C++17 program compiled"
+fi
+grep -m1 'error' "$work/cxx17.log" | grep -q 'ombrixapi needs C++20' ||
+  { cat "$work/cxx17.log" >&2; fail "the first error of a C++17 program is not ombrixapi's"; }
+grep -m1 'error' "$work/cxx17.log"
+
+echo "-- misuse: another Boost release first on the search path"
+other_boost=$work/other-boost/lib/cmake/Boost-1.83.0
+mkdir -p "$other_boost" "$work/consumer"
+echo '# Stands in for another Boost release: only its version is read.' >"$other_boost/BoostConfig.cmake"
+cat >"$other_boost/BoostConfigVersion.cmake" <<'CMAKE'
+set(PACKAGE_VERSION 1.83.0)
+if(PACKAGE_VERSION VERSION_LESS PACKAGE_FIND_VERSION)
+  set(PACKAGE_VERSION_COMPATIBLE FALSE)
+else()
+  set(PACKAGE_VERSION_COMPATIBLE TRUE)
+endif()
+CMAKE
+cat >"$work/consumer/CMakeLists.txt" <<'CMAKE'
+cmake_minimum_required(VERSION 3.25)
+project(consumer LANGUAGES CXX)
+find_package(ombrixapi 1.0 CONFIG REQUIRED)
+CMAKE
+if cmake -S "$work/consumer" -B "$work/consumer-build" "-DCMAKE_PREFIX_PATH=$work/other-boost;$prefix" \
+    >"$work/boost.log" 2>&1; then
+  fail "a consumer with Boost 1.83 first on its search path was configured"
+fi
+message=$(tr -s ' \n' ' ' <"$work/boost.log")
+grep -q 'was built with Boost [0-9.]* and needs that release' <<<"$message" &&
+  grep -q 'Boost 1.83.0 was found instead' <<<"$message" ||
+  { cat "$work/boost.log" >&2; fail "the message for another Boost does not say which Boost it needs and found"; }
+grep -o 'ombrixapi [0-9.]* was built with Boost.*found instead\.' <<<"$message"
+
+echo "consumer_test: passed"
