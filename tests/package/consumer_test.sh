@@ -5,7 +5,9 @@
 #     prefix, as a first build from nothing, and runs the example's own test;
 #  3. runs the example against the installed ombrix-stage-sim until it ends by itself, and
 #     once more with no host listening, where it must fail with a clear line;
-#  4. checks the messages of two misuses: C++17, and another Boost release.
+#  4. checks the messages of two misuses: C++17, and another Boost release;
+#  5. builds a program that compiles Asio's and Beast's code itself against the library's
+#     sources taken with add_subdirectory and OMBRIXAPI_BUNDLED_ASIO=OFF, and runs it.
 #   tests/package/consumer_test.sh BUILD_DIR
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -112,5 +114,10 @@ grep -q 'was built with Boost [0-9.]* and needs that release' <<<"$message" &&
   grep -q 'Boost 1.83.0 was found instead' <<<"$message" ||
   { cat "$work/boost.log" >&2; fail "the message for another Boost does not say which Boost it needs and found"; }
 grep -o 'ombrixapi [0-9.]* was built with Boost.*found instead\.' <<<"$message"
+
+echo "-- a program with its own Asio, with add_subdirectory(ombrixapi)"
+quietly cmake -S tests/package/own_asio -B "$work/own_asio" -DVORIVAVER_SOURCE="$PWD"
+quietly cmake --build "$work/own_asio" -j2
+"$work/own_asio/own_asio" || fail "the program with its own Asio failed"
 
 echo "consumer_test: passed"
