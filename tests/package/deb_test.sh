@@ -50,7 +50,8 @@ expect_field "$program_deb" Package vorivaver
 expect_field "$program_deb" Version "$version"
 expect_field "$program_deb" Architecture "$arch"
 # The libraries the programs load, found by dpkg-shlibdeps.
-expect_field "$program_deb" Depends libc6 libstdc++6 libsdl2-2.0-0 libsdl2-ttf-2.0-0 libfontconfig1 libboost-json1.81.0
+expect_field "$program_deb" Depends libc6 libstdc++6 libsdl2-2.0-0 libsdl2-ttf-2.0-0 libfontconfig1 \
+  libboost-json1.81.0 libboost-program-options1.81.0
 expect_field "$dev_deb" Package libombrixapi-dev
 expect_field "$dev_deb" Version "$version"
 expect_field "$dev_deb" Depends libboost1.81-dev libboost-json1.81-dev
