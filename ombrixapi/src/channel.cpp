@@ -274,7 +274,7 @@ private:
             return;
         }
         deadline_ = Clock::time_point::max();
-        const auto timeout = std::make_exception_ptr(TimeoutError("no reply before the deadline"));
+        const auto timeout = std::make_exception_ptr(TimeoutError("still waiting when the client's deadline passed"));
         // Requests not yet written give up and never leave; the one being written and those
         // in line keep their places, so their replies are dropped when they come.
         const auto outgoing = outgoing_;

@@ -17,6 +17,8 @@
 //     catch (const ombrixapi::InvalidMotionPath& e) { /* the host has no such motion */ }
 //     catch (const ombrixapi::TransportError& e)    { /* connection lost: reconnect */ }
 
+#include "ombrixapi/config.hpp"
+
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 
@@ -37,9 +39,11 @@ public:
     /// The message when none is given; the eleven kinds below each have their own.
     static constexpr std::string_view default_message = "API Error";
 
+    /// An error with `message` (`default_message` when empty) and the detail `data`.
     explicit APIError(std::optional<std::string> message = {}, const boost::json::value& data = nullptr);
 
 protected:
+    /// For the kinds: `fallback` is the kind's own `default_message`.
     APIError(std::string_view fallback, std::optional<std::string> message, const boost::json::value& data);
 };
 
@@ -47,7 +51,9 @@ protected:
 #define OMBRIXAPI_ERROR_KIND(Kind, text)                                                        \
     class Kind : public APIError {                                                              \
     public:                                                                                     \
+        /** The message when none is given. */                                                 \
         static constexpr std::string_view default_message = text;                               \
+        /** An error with `message` (`default_message` when empty) and the detail `data`. */   \
         explicit Kind(std::optional<std::string> message = {}, const boost::json::value& data = nullptr) \
             : APIError(default_message, std::move(message), data) {}                           \
     };
@@ -87,13 +93,15 @@ OMBRIXAPI_ERROR_KIND(InvalidSceneId, "API Request Error - Invalid Scene ID")
 /// Constructing it throws at once; it never completes normally.
 class ErrorManager {
 public:
+    /// Keeps the three parts and throws at once (`manage_error`).
     ErrorManager(std::optional<std::string> error_type, boost::json::object request, boost::json::object data);
 
+    /// Throws the `APIError` kind of `error_type` (a plain `APIError` for an unknown one).
     [[noreturn]] void manage_error() const;
 
-    std::optional<std::string> error_type;
-    boost::json::object request;
-    boost::json::object data;
+    std::optional<std::string> error_type;  ///< the reply's "ErrorType"
+    boost::json::object request;            ///< the whole request that was sent
+    boost::json::object data;               ///< the reply's "Data"
 };
 
 /// The connection failed; the message says how. Not an `APIError`: the host did not refuse
