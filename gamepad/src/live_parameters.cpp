@@ -69,6 +69,38 @@ void add_pair(std::vector<LiveParameterValue>& out, const InputIds& x_ids, const
     if (y_ids.named) out.emplace_back(*y_ids.named, y);
 }
 
+enum class Kind { axis, hat, button, ball };
+
+// A value list in change-list order (axes, hats, buttons, balls, each by ascending index)
+// over the inputs that `chosen(kind, index)` selects, with the readings given; `most` is
+// the list's greatest possible length.
+template <typename Chosen>
+std::vector<LiveParameterValue> value_list(const ParameterIds& ids, const std::vector<double>& axis,
+                                           const std::vector<IntPair>& hats, const std::vector<int>& btns,
+                                           const std::vector<IntPair>& balls, std::size_t most, Chosen chosen) {
+    std::vector<LiveParameterValue> values;
+    if (most == 0) return values;
+    values.reserve(most);
+    for (std::size_t i = 0; i < axis.size(); ++i) {
+        if (chosen(Kind::axis, i)) add_value(values, ids.axes[i], axis[i]);
+    }
+    for (std::size_t i = 0; i < hats.size(); ++i) {
+        if (chosen(Kind::hat, i)) add_pair(values, ids.hats_x[i], ids.hats_y[i], hats[i]);
+    }
+    for (std::size_t i = 0; i < btns.size(); ++i) {
+        if (chosen(Kind::button, i)) add_value(values, ids.buttons[i], std::int64_t{btns[i]});
+    }
+    for (std::size_t i = 0; i < balls.size(); ++i) {
+        if (chosen(Kind::ball, i)) add_pair(values, ids.balls_x[i], ids.balls_y[i], balls[i]);
+    }
+    return values;
+}
+
+// Two records per input and four per hat or ball at the most.
+std::size_t most_records(std::size_t axes, std::size_t buttons, std::size_t hats, std::size_t balls) {
+    return 2 * (axes + buttons) + 4 * (hats + balls);
+}
+
 }  // namespace
 
 std::vector<LiveParameter> Gamepad::live_parameters() const {
@@ -79,26 +111,33 @@ std::vector<LiveParameter> Gamepad::live_parameters() const {
 }
 
 std::vector<LiveParameterValue> Gamepad::updated_live_parameter_values() const {
-    // Two records per changed input and four per changed hat or ball at the most: one
-    // allocation for the whole list.
-    const std::size_t most = 2 * (count_changed(preAxis, axis) + count_changed(preBtns, btns)) +
-                             4 * (count_changed(preHats, hats) + count_changed(preBalls, balls));
-    std::vector<LiveParameterValue> values;
-    if (most == 0) return values;
-    values.reserve(most);
-    for (std::size_t i = 0; i < axis.size(); ++i) {
-        if (changed(preAxis, axis, i)) add_value(values, ids_.axes[i], axis[i]);
-    }
-    for (std::size_t i = 0; i < hats.size(); ++i) {
-        if (changed(preHats, hats, i)) add_pair(values, ids_.hats_x[i], ids_.hats_y[i], hats[i]);
-    }
-    for (std::size_t i = 0; i < btns.size(); ++i) {
-        if (changed(preBtns, btns, i)) add_value(values, ids_.buttons[i], std::int64_t{btns[i]});
-    }
-    for (std::size_t i = 0; i < balls.size(); ++i) {
-        if (changed(preBalls, balls, i)) add_pair(values, ids_.balls_x[i], ids_.balls_y[i], balls[i]);
-    }
-    return values;
+    // One allocation for the whole list.
+    const std::size_t most = most_records(count_changed(preAxis, axis), count_changed(preBtns, btns),
+                                          count_changed(preHats, hats), count_changed(preBalls, balls));
+    return value_list(ids_, axis, hats, btns, balls, most, [this](Kind kind, std::size_t i) {
+        switch (kind) {
+            case Kind::axis: return changed(preAxis, axis, i);
+            case Kind::hat: return changed(preHats, hats, i);
+            case Kind::button: return changed(preBtns, btns, i);
+            case Kind::ball: return changed(preBalls, balls, i);
+        }
+        return false;
+    });
+}
+
+std::vector<LiveParameterValue> Gamepad::live_parameter_values() const {
+    return value_list(ids_, axis, hats, btns, balls, most_records(axis.size(), btns.size(), hats.size(), balls.size()),
+                      [](Kind, std::size_t) { return true; });
+}
+
+std::vector<LiveParameterValue> Gamepad::resting_live_parameter_values() const {
+    const std::vector<double> centred(axis.size(), 0.0);
+    const std::vector<IntPair> still_hats(hats.size(), IntPair{0, 0});
+    const std::vector<int> released(btns.size(), 0);
+    const std::vector<IntPair> still_balls(balls.size(), IntPair{0, 0});
+    return value_list(ids_, centred, still_hats, released, still_balls,
+                      most_records(axis.size(), btns.size(), hats.size(), balls.size()),
+                      [](Kind, std::size_t) { return true; });
 }
 
 }  // namespace vorivaver

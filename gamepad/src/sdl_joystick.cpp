@@ -17,6 +17,8 @@ std::string SdlJoystick::guid() const { return guid_text(SDL_JoystickGetGUID(joy
 
 std::string SdlJoystick::power() const { return std::string(power_word(SDL_JoystickCurrentPowerLevel(joystick_))); }
 
+bool SdlJoystick::attached() const { return SDL_JoystickGetAttached(joystick_) == SDL_TRUE; }
+
 // SDL answers -1 for a joystick it no longer knows; that joystick has no inputs.
 int SdlJoystick::num_axes() const { return std::max(SDL_JoystickNumAxes(joystick_), 0); }
 int SdlJoystick::num_buttons() const { return std::max(SDL_JoystickNumButtons(joystick_), 0); }

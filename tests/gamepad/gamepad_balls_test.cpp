@@ -71,6 +71,16 @@ TEST_F(GamepadBalls, SameMotionTwiceIsReportedOnceAndStoppingReportsZero) {
     EXPECT_EQ(pad.updated_live_parameter_values(), (Values{whole("BallX 1", 0), whole("BallY 1", 0)}));
 }
 
+TEST_F(GamepadBalls, WholeListsCarryBallsLastAsReadOrStill) {
+    balls.move(0, 4, -1);
+    pad.update();
+    EXPECT_EQ(pad.live_parameter_values(), (Values{whole("Button 0", 0), whole("RButtonBottom", 0), whole("BallX 0", 4),
+                                                   whole("BallY 0", -1), whole("BallX 1", 0), whole("BallY 1", 0)}));
+    EXPECT_EQ(pad.resting_live_parameter_values(),
+              (Values{whole("Button 0", 0), whole("RButtonBottom", 0), whole("BallX 0", 0), whole("BallY 0", 0),
+                      whole("BallX 1", 0), whole("BallY 1", 0)}));
+}
+
 TEST_F(GamepadBalls, EachBallIsReadOncePerConstructionAndPerUpdateOnly) {
     EXPECT_EQ(balls.reads, (std::array<int, 2>{1, 1}));
 

@@ -133,6 +133,31 @@ TEST_F(GamepadChanges, ButtonsTravelAsIntegersAndAxesAsReals) {
     EXPECT_EQ(ombrixapi::to_json_text(ombrixapi::to_json(moved[2])), R"({"Id": "Button 0", "Value": 1})");
 }
 
+TEST_F(GamepadChanges, WholeListsHoldEveryInputAsReadOrAtRestWhateverChanged) {
+    joystick.set_axis(0, -32768);
+    joystick.set_hat(0, SDL_HAT_LEFTUP);
+    joystick.set_button(3, 1);
+    pad.update();
+    pad.update();  // nothing changed at this read
+    ASSERT_EQ(pad.updated_live_parameter_values(), Values{});
+
+    const Values read = pad.live_parameter_values();
+    ASSERT_EQ(read.size(), 38u);
+    EXPECT_EQ(read[0], real("Axis 0", -1.0));
+    EXPECT_EQ(read[1], real("LStickX", -1.0));
+    EXPECT_EQ(read[2], real("Axis 1", 0.0));
+    EXPECT_EQ((Values{read[12], read[13], read[14], read[15]}),
+              (Values{whole("HatX 0", -1), whole("HatY 0", 1), whole("DpadX", -1), whole("DpadY", 1)}));
+    EXPECT_EQ((Values{read[22], read[23]}), (Values{whole("Button 3", 1), whole("RButtonTop", 1)}));
+
+    const Values rest = pad.resting_live_parameter_values();
+    ASSERT_EQ(rest.size(), read.size());
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        EXPECT_EQ(rest[i].id, read[i].id) << i;
+        EXPECT_EQ(rest[i].value, i < 12 ? ombrixapi::Number{0.0} : ombrixapi::Number{std::int64_t{0}}) << rest[i].id;
+    }
+}
+
 TEST(AxisScale, EndsReadPlusMinusOneAndCentreReadsZero) {
     EXPECT_EQ(vorivaver::scale_axis(-32768), -1.0);
     EXPECT_EQ(vorivaver::scale_axis(0), 0.0);

@@ -181,6 +181,7 @@ public:
     std::string name() const override { return "Trackball Pad"; }
     std::string guid() const override { return "00000000000000000000000000000000"; }
     std::string power() const override { return "wired"; }
+    bool attached() const override { return true; }
     int num_axes() const override { return 0; }
     int num_buttons() const override { return 1; }
     int num_hats() const override { return 1; }

@@ -1,7 +1,8 @@
 #pragma once
 // Gamepad: one opened game controller, its current and previous readings and its profile,
-// and the two lists the plugin sends to the host: the live parameter definitions of every
-// input and the values that changed at the last `update()`.
+// and the lists the plugin sends to the host: the live parameter definitions of every
+// input, the values that changed at the last `update()`, and the values of every input
+// (as read, or at rest).
 //
 // Every input is published under a generic id ("Axis 0", "Button 3", "HatX 0", "BallY 1")
 // and, where the controller's profile names it, under that name too ("LStickX",
@@ -50,6 +51,14 @@ public:
     /// ball sends both directions. Axis values are reals, the others integers. Changes
     /// nothing: without an update() between them, two calls return equal lists.
     std::vector<ombrixapi::LiveParameterValue> updated_live_parameter_values() const;
+
+    /// The current reading of every input, in the order and form of the change list: what
+    /// a host that has just received the definitions needs to hold the controller's state.
+    std::vector<ombrixapi::LiveParameterValue> live_parameter_values() const;
+
+    /// Every input at rest (axes 0.0, buttons 0, hats and balls 0 and 0), in the order and
+    /// form of the change list: what the host should hold once the controller is gone.
+    std::vector<ombrixapi::LiveParameterValue> resting_live_parameter_values() const;
 
     std::unique_ptr<JoystickReader> js;  ///< every reading comes from it; held for the Gamepad's life
     std::string name;                    ///< as SDL reports it; read once

@@ -23,6 +23,8 @@ public:
     /// The lower-case SDL power word: "unknown", "empty", "low", "medium", "full",
     /// "wired" or "max".
     virtual std::string power() const = 0;
+    /// Whether the controller is still there; false once it has been unplugged.
+    virtual bool attached() const = 0;
 
     virtual int num_axes() const = 0;
     virtual int num_buttons() const = 0;
@@ -50,6 +52,7 @@ public:
     std::string name() const override;
     std::string guid() const override;
     std::string power() const override;
+    bool attached() const override;
     int num_axes() const override;
     int num_buttons() const override;
     int num_hats() const override;
