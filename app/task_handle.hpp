@@ -9,6 +9,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 namespace vorivaver {
 
@@ -36,8 +37,16 @@ public:
     bool failed() const { return finished() && outcome_->failure; }
     /// The failure of a failed task.
     std::exception_ptr failure() const { return outcome_->failure; }
-    /// Moves the result out of a task that finished successfully.
-    T take_result() { return std::move(*outcome_->result); }
+    /// Moves the result out of a task that finished successfully. Rethrows the failure of a
+    /// failed task; throws std::logic_error for a task that has not finished or whose
+    /// result was taken already.
+    T take_result() {
+        if (failed()) std::rethrow_exception(outcome_->failure);
+        if (!finished() || !outcome_->result) throw std::logic_error("TaskHandle: no result to take");
+        T result = std::move(*outcome_->result);
+        outcome_->result.reset();
+        return result;
+    }
 
 private:
     struct Outcome {
