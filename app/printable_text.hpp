@@ -1,0 +1,14 @@
+#pragma once
+// Text from the host made safe for a log line: a name or message may hold a NUL, a line
+// end or a terminal escape, which written raw would cut, split or rewrite the line.
+
+#include <string>
+#include <string_view>
+
+namespace vorivaver {
+
+/// `text` with every control character (U+0000 to U+001F, U+007F to U+009F) written as its
+/// JSON escape (\n, \t, ... or \u001b); everything else, backslashes included, unchanged.
+std::string printable(std::string_view text);
+
+}  // namespace vorivaver
