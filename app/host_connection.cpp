@@ -1,7 +1,14 @@
 #include "host_connection.hpp"
 
+#include "printable_text.hpp"
 #include "ombrixapi/errors.hpp"
 #include "ombrixapi/log.hpp"
+
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/this_coro.hpp>
+#include <boost/asio/use_awaitable.hpp>
+
+#include <algorithm>
 
 namespace vorivaver {
 namespace {
@@ -28,22 +35,40 @@ Described describe(const std::exception_ptr& failure) {
     }
 }
 
+// The connection task: `connect_ombrix_stage`, begun at `start_at`.
+boost::asio::awaitable<HostConnection::Client> connect_at(std::chrono::steady_clock::time_point start_at,
+                                                          HostAddress address) {
+    if (start_at > std::chrono::steady_clock::now()) {
+        boost::asio::steady_timer timer(co_await boost::asio::this_coro::executor, start_at);
+        co_await timer.async_wait(boost::asio::use_awaitable);
+    }
+    co_return co_await connect_ombrix_stage(std::move(address));
+}
+
 }  // namespace
 
 HostConnection::HostConnection(boost::asio::any_io_executor executor, HostAddress address)
     : executor_(std::move(executor)), address_(std::move(address)) {}
 
 void HostConnection::start_connection_task() {
-    connection_task_ = TaskHandle<Client>::start(executor_, connect_ombrix_stage(address_));
+    const auto now = std::chrono::steady_clock::now();
+    const auto start_at = connection_task_started_ ? std::max(now, *connection_task_started_ + CONNECTION_TASK_PACE) : now;
+    connection_task_started_ = start_at;
+    connection_task_ = TaskHandle<Client>::start(executor_, connect_at(start_at, address_));
 }
 
 void HostConnection::fail(std::exception_ptr failure) {
     Described described = describe(failure);
     ombrixapi::log_line((described.host_error ? "Ombrix Stage API exception! " : "Connection closed. Caught exception. ") +
-                        described.message);
+                        printable(described.message));
     error_ = std::move(described.message);
     client_.reset();
     if (connection_task_.finished()) start_connection_task();
+}
+
+void HostConnection::drop_ended_client() {
+    if (!client_) return;
+    if (std::exception_ptr ended = client_->connection_failure()) fail(ended);
 }
 
 }  // namespace vorivaver

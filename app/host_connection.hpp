@@ -8,6 +8,9 @@
 //     {error}", the time-out with an empty {error};
 //   - after either, the failure is recorded, the client dropped (never used again) and a
 //     new connection task started unless one is still running.
+// A client whose connection has ended is dropped by the same rule without waiting for a
+// call to fail, and connection tasks start at most twice a second, so a host that answers
+// but refuses the set-up at once is not flooded with connections.
 
 #include "connection_setup.hpp"
 #include "recorded_error.hpp"
@@ -29,6 +32,8 @@ namespace vorivaver {
 
 /// How long a guarded call waits for the host.
 inline constexpr std::chrono::seconds GUARD_TIMEOUT{2};
+/// The shortest time from the start of one connection task to the start of the next.
+inline constexpr std::chrono::milliseconds CONNECTION_TASK_PACE{500};
 
 /// One host operation on a client, as a guarded call runs it.
 template <typename T>
@@ -43,7 +48,9 @@ public:
     /// Where the host is looked for.
     const HostAddress& address() const { return address_; }
 
-    /// Starts a connection task running `connect_ombrix_stage`.
+    /// Starts a connection task running `connect_ombrix_stage`, at once unless the previous
+    /// task started less than CONNECTION_TASK_PACE ago: then the new task first waits for
+    /// the rest of that time.
     void start_connection_task();
     /// The current connection task (finished or not).
     TaskHandle<Client>& connection_task() { return connection_task_; }
@@ -58,6 +65,10 @@ public:
     /// start a new connection task when the current one has finished.
     void fail(std::exception_ptr failure);
 
+    /// When the current client's connection has ended (the host quit, closed or dropped
+    /// it), handles that like a failed guarded call, with the connection's failure.
+    void drop_ended_client();
+
     /// Runs `operation` on the current client with the 2-second bound; its result, or
     /// nothing after a failure (already handled by `fail`) or when there is no client.
     /// Pass a named operation: GCC 12 destroys some temporaries of a co_await expression
@@ -70,6 +81,7 @@ private:
     HostAddress address_;
     Client client_;
     TaskHandle<Client> connection_task_;
+    std::optional<std::chrono::steady_clock::time_point> connection_task_started_;
     RecordedError error_;
 };
 
