@@ -1,6 +1,7 @@
 #include "frame_loop.hpp"
 
 #include "gamepad_search.hpp"
+#include "printable_text.hpp"
 #include "screens.hpp"
 #include "status_window.hpp"
 #include "ombrixapi/json_text.hpp"
@@ -63,13 +64,16 @@ boost::asio::awaitable<void> FrameLoop::run() {
     for (;;) {
         if (!take_window_events()) co_return;
         co_await pause();
-        if (host_.client()) co_await drain_host_events();
+        if (host_.client()) {
+            co_await drain_host_events();
+            host_.drop_ended_client();  // a lost host shows at once, whatever the controller does
+        }
         // (No co_await inside && or ||: GCC 12 miscompiles a suspension in a short-circuit.)
         if (!host_.client()) {
             const bool frame_goes_on = co_await check_connection();
             if (!frame_goes_on) continue;
         }
-        if (gamepad_) check_hot_plug();
+        if (gamepad_) co_await check_hot_plug();
         if (!gamepad_ && !check_gamepad_presence()) continue;
         if (host_.client() && gamepad_) co_await bridge();
     }
@@ -80,6 +84,8 @@ bool FrameLoop::take_window_events() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) return false;
+        // Kept for the hot-plug check, which may come frames later (not while connecting).
+        if (gamepad_ && (event.type == SDL_JOYDEVICEADDED || event.type == SDL_JOYDEVICEREMOVED)) devices_changed_ = true;
     }
     return true;
 }
@@ -95,7 +101,7 @@ boost::asio::awaitable<void> FrameLoop::drain_host_events() {
         const boost::json::object event = std::move(queue.front());
         queue.pop_front();
         const std::string name = event_part(event, "Method");
-        ombrixapi::log_line("Event: " + name + ", Data: " + event_part(event, "Data"));
+        ombrixapi::log_line("Event: " + printable(name) + ", Data: " + printable(event_part(event, "Data")));
         if (name != "NotifyEnabledChanged") continue;
 
         const auto enabled = enabled_flag(event);
@@ -118,18 +124,28 @@ boost::asio::awaitable<bool> FrameLoop::check_connection() {
     if (task.failed()) {
         host_.fail(task.failure());
     } else {
+        // A new client may face a restarted host that has lost the definitions.
         host_.take_client(task.take_result());
+        parameter_inserted_ = false;
         motions_ = co_await safe_get_motions(host_);
         connection_enabled_ = true;
     }
     co_return true;
 }
 
-void FrameLoop::check_hot_plug() {
+// Unplugging shows in the joystick itself; a device added or removed, even one that leaves
+// the count unchanged (out and in again within a frame), in the frame's device events.
+boost::asio::awaitable<void> FrameLoop::check_hot_plug() {
     const int count = SDL_NumJoysticks();
-    if (count == gamepad_count_) return;
+    const bool unplugged = !gamepad_->js->attached();
+    if (count == gamepad_count_ && !devices_changed_ && !unplugged) co_return;
     gamepad_count_ = count;
+    devices_changed_ = false;
     std::string guid = gamepad_->js->guid();
+    if (unplugged && host_.client() && parameter_inserted_) {
+        // A stick held when the controller went must not stay held in the host.
+        co_await safe_set_live_parameter_values(host_, gamepad_->resting_live_parameter_values());
+    }
     gamepad_.reset();
     if (find_gamepad_task_.finished()) start_gamepad_search(std::move(guid));
 }
@@ -137,7 +153,10 @@ void FrameLoop::check_hot_plug() {
 bool FrameLoop::check_gamepad_presence() {
     showNoGamepadMessage(screen_);
     if (!find_gamepad_task_.finished()) return false;
+    // The search has no failure of its own (a joystick that cannot be opened is looked for
+    // again), so whatever it threw ends the loop here.
     gamepad_ = find_gamepad_task_.take_result();
+    whole_state_owed_ = true;  // another controller, or the same one after a gap
     return true;
 }
 
@@ -146,13 +165,15 @@ boost::asio::awaitable<void> FrameLoop::bridge() {
     if (connection_enabled_) showPad(screen_, *gamepad_);
     if (!parameter_inserted_) {
         parameter_inserted_ = co_await safe_insert_live_parameters(host_, gamepad_->live_parameters());
+        if (parameter_inserted_) whole_state_owed_ = true;
     }
     if (!parameter_inserted_) co_return;
     const auto changes = gamepad_->updated_live_parameter_values();
-    if (!changes.empty()) {
-        const bool sent = co_await safe_set_live_parameter_values(host_, changes);
-        if (!sent) parameter_inserted_ = false;
-    }
+    const auto whole_state = whole_state_owed_ ? gamepad_->live_parameter_values() : decltype(changes){};
+    const auto& values = whole_state_owed_ ? whole_state : changes;
+    whole_state_owed_ = false;  // a failed send drops the client, and the next one is owed it again
+    if (!values.empty()) co_await safe_set_live_parameter_values(host_, values);
+    // Motions follow presses, not the state: a button held across a reconnection starts nothing.
     co_await trigger_motions(host_, motions_, changes);
 }
 

@@ -2,9 +2,13 @@
 // The frame loop, the heart of the plugin: in frames of a 10 ms pause plus the frame's
 // work it takes the window's events, drains the host's events, watches the connection and
 // the controller and, while both are present, reads the controller, inserts its live
-// parameters once, sends every change and starts the motions of pressed buttons.
-// It never waits for the connection task or the gamepad search: it asks once per frame
-// whether they have finished.
+// parameters on each new client, sends every change and starts the motions of pressed
+// buttons. It never waits for the connection task or the gamepad search: it asks once per
+// frame whether they have finished.
+//
+// The host always holds the controller's true state: after each insertion of the
+// definitions, and for each newly found controller, the first send carries every input's
+// current value; when the held controller is unplugged, every input is sent at rest.
 
 #include "button_motions.hpp"
 #include "canvas.hpp"
@@ -44,6 +48,7 @@ public:
     // What the loop holds, for whoever watches it.
     HostConnection& host() { return host_; }
     const Gamepad* gamepad() const { return gamepad_.get(); }
+    /// Whether the definitions are inserted through the current client.
     bool parameter_inserted() const { return parameter_inserted_; }
     bool connection_enabled() const { return connection_enabled_; }
     const std::vector<MotionBinding>& motions() const { return motions_; }
@@ -55,7 +60,7 @@ private:
     boost::asio::awaitable<void> drain_host_events();
     /// Step 4: false when the frame ends here.
     boost::asio::awaitable<bool> check_connection();
-    void check_hot_plug();
+    boost::asio::awaitable<void> check_hot_plug();
     /// Step 6: false when the frame ends here.
     bool check_gamepad_presence();
     boost::asio::awaitable<void> bridge();
@@ -68,7 +73,9 @@ private:
     std::unique_ptr<Gamepad> gamepad_;
     TaskHandle<std::unique_ptr<Gamepad>> find_gamepad_task_;
     int gamepad_count_ = 0;
-    bool parameter_inserted_ = false;
+    bool devices_changed_ = false;  // a joystick was added or removed while a gamepad is held
+    bool parameter_inserted_ = false;  // on the current client
+    bool whole_state_owed_ = false;  // the next send carries every input's current value
     std::vector<MotionBinding> motions_;
     bool connection_enabled_ = false;
 };

@@ -105,7 +105,7 @@ TEST_F(ButtonMotions, ABatchSlowerThanTwoSecondsIsALostConnection) {
     host->script("StartMotion", Script::delayed(2500ms));
     pad.set_button(3, 1);
     ASSERT_TRUE(run_until([&] { return log.contains("Connection closed. Caught exception. "); }));
-    EXPECT_TRUE(loop->parameter_inserted());
+    ASSERT_TRUE(run_until([&] { return count("InsertLiveParameters") == 2; }));
     ASSERT_TRUE(run_until_bridging());
     EXPECT_EQ(loop->motions().size(), 5u) << "the new client brings a fresh discovery";
 }

@@ -50,10 +50,33 @@ protected:
         return testsupport::run_until(context, done, deadline);
     }
 
-    /// Runs until the loop has inserted its definitions on the current client and is ready
-    /// to send changes.
+    /// Runs until the loop has inserted its definitions on the current client and sent the
+    /// whole state that follows them, and has taken the reply: nothing is left in flight.
     bool run_until_bridging() {
-        return run_until([&] { return loop->parameter_inserted() && loop->host().client() && loop->gamepad(); });
+        return run_until([&] {
+            return loop->parameter_inserted() && loop->host().client() && loop->gamepad() &&
+                   values_after_last_insertion().has_value();
+        }) && run_frames(2);
+    }
+
+    /// Runs until the loop has presented `frames` more screens (it presents one a frame).
+    bool run_frames(long frames) {
+        const auto presented = [&] { return std::count(screen.steps.begin(), screen.steps.end(), 'P'); };
+        const auto target = presented() + frames;
+        return run_until([&] { return presented() >= target; });
+    }
+
+    /// The "LiveParameterValues" of the first SetLiveParameterValues after the last
+    /// InsertLiveParameters, once the host has both.
+    std::optional<boost::json::array> values_after_last_insertion() const {
+        const auto& received = host->received();
+        const auto insertion = std::find_if(received.rbegin(), received.rend(),
+                                            [](const auto& request) { return request.method == "InsertLiveParameters"; });
+        if (insertion == received.rend()) return std::nullopt;
+        const auto first = std::find_if(insertion.base(), received.end(),
+                                        [](const auto& request) { return request.method == "SetLiveParameterValues"; });
+        if (first == received.end()) return std::nullopt;
+        return boost::json::parse(first->text).as_object().at("Data").as_object().at("LiveParameterValues").as_array();
     }
 
     std::size_t count(const std::string& method) const {

@@ -1,7 +1,9 @@
 // The frame loop end to end in process: a virtual controller drives the simulated host's
-// live parameters; lost connections, slow and refusing hosts, enabling and hot-plugging.
+// live parameters; lost connections, slow and refusing hosts, enabling, hot-plugging and
+// what the log shows of it all.
 
 #include "frame_loop_fixture.hpp"
+#include "ombrixapi/errors.hpp"
 #include "ombrixapi/json_text.hpp"
 
 namespace {
@@ -54,61 +56,106 @@ TEST_F(FrameLoop, SendsAButtonPressInTheFrameItIsSeenThenStartsItsMotions) {
     EXPECT_EQ(texts_after(before, "StartMotion").size(), static_cast<std::size_t>(top));
 }
 
-TEST_F(FrameLoop, InsertsDefinitionsOnceAndAgainOnlyAfterAFailedSend) {
+TEST_F(FrameLoop, EveryNewClientInsertsTheDefinitionsAndSendsTheWholeState) {
     VirtualJoystick pad(XBOX);
+    pad.set_axis(1, -32768);  // held since before the start: no change for the loop to see
+    pad.set_button(3, 1);
     start_host();
     start_loop();
     ASSERT_TRUE(run_until_bridging());
-    pad.set_axis(0, 16384);
-    ASSERT_TRUE(run_until([&] { return value_of(*host, "LStickX") == boost::json::value(16384 / 32767.0); }));
     EXPECT_EQ(count("InsertLiveParameters"), 1u);
+    EXPECT_EQ(values_after_last_insertion()->size(), 38u);
+    ASSERT_TRUE(run_until([&] {
+        return value_of(*host, "LStickY") == boost::json::value(-1.0) && value_of(*host, "RButtonTop") == boost::json::value(1);
+    }));
+    EXPECT_EQ(count("StartMotion"), 0u) << "a button held since before the start is no press";
 
-    // A failed motion start drops the client but keeps the definitions counted as inserted.
+    // A failed motion start drops the client: the next one inserts again, then sends the
+    // whole state, in which the held button starts nothing.
     host->script("StartMotion", Script::error("InvalidMotionPath", object{{"MotionPath", "gone.motion"}}));
+    pad.set_button(3, 0);
+    ASSERT_TRUE(run_until([&] { return value_of(*host, "RButtonTop") == boost::json::value(0); }));
     pad.set_button(3, 1);
     ASSERT_TRUE(run_until([&] { return log.contains("Ombrix Stage API exception! API Request Error - Invalid Motion Path : gone.motion"); }));
-    ASSERT_TRUE(run_until_bridging());
-    pad.set_axis(0, -32768);
-    ASSERT_TRUE(run_until([&] { return value_of(*host, "LStickX") == boost::json::value(-1.0); }));
-    EXPECT_EQ(count("InsertLiveParameters"), 1u);
-
-    // A failed send makes the next client insert them again before any value.
-    host->script("SetLiveParameterValues", Script::error("InvalidData"));
-    pad.set_axis(1, 100);
+    const std::size_t starts = count("StartMotion");
     ASSERT_TRUE(run_until([&] { return count("InsertLiveParameters") == 2; }));
     ASSERT_TRUE(run_until_bridging());
-    pad.set_axis(1, 200);
-    ASSERT_TRUE(run_until([&] { return value_of(*host, "LStickY") == boost::json::value(200 / 32767.0); }));
-    const auto& last = host->received();
-    const auto insert = std::find_if(last.rbegin(), last.rend(), [](const auto& r) { return r.method == "InsertLiveParameters"; });
-    const auto set = std::find_if(last.rbegin(), last.rend(), [](const auto& r) { return r.method == "SetLiveParameterValues"; });
-    EXPECT_LT(insert->received_at, set->received_at);
+    const auto whole = *values_after_last_insertion();
+    EXPECT_EQ(whole.size(), 38u);
+    EXPECT_NE(std::find(whole.begin(), whole.end(), boost::json::value(object{{"Id", "RButtonTop"}, {"Value", 1}})), whole.end());
+    EXPECT_NE(std::find(whole.begin(), whole.end(), boost::json::value(object{{"Id", "LStickY"}, {"Value", -1.0}})), whole.end());
+    EXPECT_EQ(count("StartMotion"), starts);
 }
 
-TEST_F(FrameLoop, ShowsALostHostAndResumesWhenItIsBack) {
+TEST_F(FrameLoop, ShowsALostHostAtOnceAndGivesTheRestartedHostTheHeldState) {
     VirtualJoystick pad(XBOX);
     start_host();
     const std::uint16_t port = host->port();
     start_loop();
     ASSERT_TRUE(run_until_bridging());
+    const std::size_t lines_before = log.lines().size();
 
-    host.reset();  // the host quits
-    pad.set_axis(2, 1000);
-    ASSERT_TRUE(run_until([&] { return log.contains_prefix("Connection closed. Caught exception. "); }));
+    host.reset();  // the host quits while the controller rests
     ASSERT_TRUE(run_until([&] { return screen_shows("Error", 10, 180); }));
-    EXPECT_TRUE(screen_shows("- Ombrix Stage のプラグイン・ポート番号が " + std::to_string(port), 30, 100))
-        << "the check list names the port the loop looks at";
     EXPECT_FALSE(loop->host().client());
     const std::string shown = *loop->host().error();
     EXPECT_FALSE(shown.empty());
     EXPECT_TRUE(screen_shows(shown, 30, 200));
+    EXPECT_TRUE(screen_shows("- Ombrix Stage のプラグイン・ポート番号が " + std::to_string(port), 30, 100))
+        << "the check list names the port the loop looks at";
+    const std::vector<std::string> lines(log.lines().begin() + static_cast<std::ptrdiff_t>(lines_before), log.lines().end());
+    ASSERT_EQ(lines.size(), 2u) << "the reader's line and the failure's, nothing more";
+    EXPECT_EQ(lines[0].rfind("Error in response_handler: ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1], "Connection closed. Caught exception. " + shown);
 
+    // Held during the outage and not touched again.
+    pad.set_button(3, 1);
+    pad.set_axis(2, 2000);
     start_host(simhost::HostOptions{.port = port});  // back, knowing nothing of the old token
     ASSERT_TRUE(run_until_bridging());
     EXPECT_FALSE(loop->host().error().has_value());
     EXPECT_EQ(count("InsertLiveParameters"), 1u);
-    pad.set_axis(2, 2000);
-    ASSERT_TRUE(run_until([&] { return value_of(*host, "LTrigger") == boost::json::value(2000 / 32767.0); }));
+    ASSERT_TRUE(run_until([&] {
+        return value_of(*host, "RButtonTop") == boost::json::value(1) &&
+               value_of(*host, "LTrigger") == boost::json::value(2000 / 32767.0);
+    }));
+}
+
+TEST_F(FrameLoop, AHostThatClosesCleanlyIsAHostErrorNoticedAtRest) {
+    VirtualJoystick pad(XBOX);
+    start_host();
+    start_loop();
+    ASSERT_TRUE(run_until_bridging());
+    host->close_all_cleanly();
+    ASSERT_TRUE(run_until([&] { return log.contains_prefix("Ombrix Stage API exception! "); }));
+    EXPECT_FALSE(log.contains_prefix("Connection closed."));
+    ASSERT_TRUE(run_until([&] { return count("InsertLiveParameters") == 2; }));
+    ASSERT_TRUE(run_until_bridging());
+    EXPECT_EQ(values_after_last_insertion()->size(), 38u);
+}
+
+TEST_F(FrameLoop, ASetUpRefusedAtOnceIsTriedAgainAtMostTwiceASecond) {
+    start_host();
+    // Refusals other than InvalidToken, and a reply the set-up cannot use.
+    const std::string refusal = "Ombrix Stage API exception! " + std::string(ombrixapi::InvalidInvalidData::default_message);
+    host->script("RegisterPlugin", Script::error("InvalidData"));
+    host->script("RegisterPlugin", Script::raw_reply(object{{"Type", "Response"}, {"Data", object{}}}));
+    host->script("RegisterPlugin", Script::error("InvalidData"));
+    start_loop();
+    ASSERT_TRUE(run_until([&] { return loop->host().client() != nullptr; }));
+
+    std::vector<std::string> failures;
+    for (const auto& line : log.lines()) {
+        if (line.rfind("Ombrix Stage API exception!", 0) == 0 || line.rfind("Connection closed.", 0) == 0) failures.push_back(line);
+    }
+    EXPECT_EQ(failures, (std::vector<std::string>{
+                            refusal, R"(Connection closed. Caught exception. RegisterPlugin reply has no "Token")", refusal}));
+    std::vector<std::chrono::steady_clock::time_point> attempts;
+    for (const auto& request : host->received())
+        if (request.method == "RegisterPlugin") attempts.push_back(request.received_at);
+    ASSERT_EQ(attempts.size(), 4u);
+    // Three paced restarts span 1.5 s, less whatever the first attempt took to reach the host.
+    EXPECT_GE(attempts.back() - attempts.front(), 1000ms);
 }
 
 TEST_F(FrameLoop, TreatsAHostSlowerThanTwoSecondsAsLost) {
@@ -200,6 +247,62 @@ TEST_F(FrameLoop, FollowsControllersAsTheyArePluggedAndUnplugged) {
     second.set_button(0, 1);
     ASSERT_TRUE(run_until([&] { return value_of(*host, "RButtonBottom") == boost::json::value(1) && value_of(*host, "Button 0") == boost::json::value(1); }));
     EXPECT_EQ(count("InsertLiveParameters"), 1u);
+}
+
+TEST_F(FrameLoop, UnpluggingTheHeldControllerPutsEveryInputAtRest) {
+    auto pad = std::make_unique<VirtualJoystick>(XBOX);
+    start_host();
+    start_loop();
+    ASSERT_TRUE(run_until_bridging());
+    pad->set_axis(0, -32768);
+    pad->set_hat(0, SDL_HAT_UP);
+    ASSERT_TRUE(run_until([&] {
+        return value_of(*host, "LStickX") == boost::json::value(-1.0) && value_of(*host, "DpadY") == boost::json::value(1);
+    }));
+
+    const std::size_t before = host->received().size();
+    pad.reset();
+    ASSERT_TRUE(run_until([&] { return loop->gamepad() == nullptr && !texts_after(before, "SetLiveParameterValues").empty(); }));
+    const auto sent = texts_after(before, "SetLiveParameterValues");
+    ASSERT_EQ(sent.size(), 1u);
+    const auto values = boost::json::parse(sent[0]).at("Data").at("LiveParameterValues").as_array();
+    ASSERT_EQ(values.size(), 38u);
+    for (const auto& record : values) {
+        const auto& value = record.at("Value");
+        EXPECT_TRUE(value.is_double() ? value.get_double() == 0.0 : value.as_int64() == 0) << record;
+    }
+    EXPECT_EQ(value_of(*host, "LStickX"), boost::json::value(0.0));
+    EXPECT_EQ(value_of(*host, "DpadY"), boost::json::value(0));
+    ASSERT_TRUE(run_until([&] { return screen_shows("ゲームパッドが見つかりません", 10, 40); }));
+}
+
+TEST_F(FrameLoop, AControllerOutAndInAgainWithinOneFrameIsFoundAgain) {
+    auto pad = std::make_unique<VirtualJoystick>(XBOX);
+    start_host();
+    start_loop();
+    ASSERT_TRUE(run_until_bridging());
+    const int count_before = SDL_NumJoysticks();
+    pad.reset();
+    pad = std::make_unique<VirtualJoystick>(XBOX);  // no frame in between: the count is the same
+    ASSERT_EQ(SDL_NumJoysticks(), count_before);
+    pad->set_button(0, 1);
+    ASSERT_TRUE(run_until([&] { return value_of(*host, "RButtonBottom") == boost::json::value(1); }));
+    EXPECT_TRUE(loop->gamepad()->js->attached());
+}
+
+TEST_F(FrameLoop, ControlCharactersFromTheHostAreEscapedInLogLines) {
+    VirtualJoystick pad(XBOX);
+    start_host();
+    start_loop();
+    ASSERT_TRUE(run_until_bridging());
+    host->send_event(std::string("Odd\0Name\x1b[2J", 12), object{{"Note", "a\nb"}});
+    ASSERT_TRUE(run_until([&] { return log.contains(R"(Event: Odd\u0000Name\u001b[2J, Data: {"Note": "a\nb"})"); }));
+
+    host->script("StartMotion", Script::error("InvalidMotionPath", object{{"MotionPath", "bad\r\npath\x7f"}}));
+    pad.set_button(3, 1);
+    ASSERT_TRUE(run_until([&] {
+        return log.contains(R"(Ombrix Stage API exception! API Request Error - Invalid Motion Path : bad\r\npath\u007f)");
+    }));
 }
 
 TEST_F(FrameLoop, EndsAtOnceOnAQuitEventEvenWhileConnecting) {
