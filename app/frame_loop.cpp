@@ -161,6 +161,11 @@ bool FrameLoop::check_gamepad_presence() {
 }
 
 boost::asio::awaitable<void> FrameLoop::bridge() {
+    // Reading SDL's joystick state now, not only when the frame took its events before the
+    // pause, puts a change on the wire in the frame after it happens.
+    SDL_JoystickUpdate();
+    // Unplugged just now: the next frame's hot-plug check sends the inputs at rest.
+    if (!gamepad_->js->attached()) co_return;
     gamepad_->update();
     if (connection_enabled_) showPad(screen_, *gamepad_);
     if (!parameter_inserted_) {
