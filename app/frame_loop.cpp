@@ -2,7 +2,6 @@
 
 #include "gamepad_search.hpp"
 #include "printable_text.hpp"
-#include "screens.hpp"
 #include "status_window.hpp"
 #include "ombrixapi/json_text.hpp"
 #include "ombrixapi/log.hpp"
@@ -55,13 +54,14 @@ boost::asio::awaitable<bool> safe_set_live_parameter_values(HostConnection& host
 }
 
 FrameLoop::FrameLoop(boost::asio::any_io_executor executor, Canvas& screen, HostAddress host)
-    : executor_(executor), screen_(screen), host_(executor, std::move(host)) {}
+    : executor_(executor), host_(executor, std::move(host)), shown_(screen, host_.address().port) {}
 
 boost::asio::awaitable<void> FrameLoop::run() {
     host_.start_connection_task();
     start_gamepad_search(std::nullopt);
     gamepad_count_ = SDL_NumJoysticks();
     for (;;) {
+        ++frames_;
         if (!take_window_events()) co_return;
         co_await pause();
         if (host_.client()) {
@@ -84,6 +84,7 @@ bool FrameLoop::take_window_events() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) return false;
+        if (event.type == SDL_WINDOWEVENT) shown_.repaint();
         // Kept for the hot-plug check, which may come frames later (not while connecting).
         if (gamepad_ && (event.type == SDL_JOYDEVICEADDED || event.type == SDL_JOYDEVICEREMOVED)) devices_changed_ = true;
     }
@@ -111,13 +112,13 @@ boost::asio::awaitable<void> FrameLoop::drain_host_events() {
             host_.error().reset();
             motions_ = co_await safe_get_motions(host_);
         } else {
-            showConnectingMessage(screen_, host_.error(), host_.address().port);
+            shown_.connecting(host_.error());
         }
     }
 }
 
 boost::asio::awaitable<bool> FrameLoop::check_connection() {
-    showConnectingMessage(screen_, host_.error(), host_.address().port);
+    shown_.connecting(host_.error());
     auto& task = host_.connection_task();
     if (!task.finished()) co_return false;
     host_.error().reset();
@@ -151,7 +152,7 @@ boost::asio::awaitable<void> FrameLoop::check_hot_plug() {
 }
 
 bool FrameLoop::check_gamepad_presence() {
-    showNoGamepadMessage(screen_);
+    shown_.no_gamepad();
     if (!find_gamepad_task_.finished()) return false;
     // The search has no failure of its own (a joystick that cannot be opened is looked for
     // again), so whatever it threw ends the loop here.
@@ -167,13 +168,13 @@ boost::asio::awaitable<void> FrameLoop::bridge() {
     // Unplugged just now: the next frame's hot-plug check sends the inputs at rest.
     if (!gamepad_->js->attached()) co_return;
     gamepad_->update();
-    if (connection_enabled_) showPad(screen_, *gamepad_);
+    const auto changes = gamepad_->updated_live_parameter_values();
+    if (connection_enabled_) shown_.pad(*gamepad_, !changes.empty());
     if (!parameter_inserted_) {
         parameter_inserted_ = co_await safe_insert_live_parameters(host_, gamepad_->live_parameters());
         if (parameter_inserted_) whole_state_owed_ = true;
     }
     if (!parameter_inserted_) co_return;
-    const auto changes = gamepad_->updated_live_parameter_values();
     const auto whole_state = whole_state_owed_ ? gamepad_->live_parameter_values() : decltype(changes){};
     const auto& values = whole_state_owed_ ? whole_state : changes;
     whole_state_owed_ = false;  // a failed send drops the client, and the next one is owed it again

@@ -14,12 +14,14 @@
 #include "canvas.hpp"
 #include "connection_setup.hpp"
 #include "host_connection.hpp"
+#include "shown_screen.hpp"
 #include "task_handle.hpp"
 #include "gamepad/gamepad.hpp"
 
 #include <boost/asio/any_io_executor.hpp>
 #include <boost/asio/awaitable.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -38,7 +40,8 @@ boost::asio::awaitable<bool> safe_set_live_parameter_values(HostConnection& host
 class FrameLoop {
 public:
     /// `screen` is where the screens are drawn: the status window (whose set-up has started
-    /// SDL), or a canvas that also records what was drawn.
+    /// SDL), or a canvas that also records what was drawn. A screen is drawn only when the
+    /// window would show something else, or after a window event (see ShownScreen).
     FrameLoop(boost::asio::any_io_executor executor, Canvas& screen, HostAddress host = {});
 
     /// Starts the connection task and the gamepad search, then runs frames until a quit
@@ -46,6 +49,8 @@ public:
     boost::asio::awaitable<void> run();
 
     // What the loop holds, for whoever watches it.
+    /// The number of frames begun.
+    std::uint64_t frames() const { return frames_; }
     HostConnection& host() { return host_; }
     const Gamepad* gamepad() const { return gamepad_.get(); }
     /// Whether the definitions are inserted through the current client.
@@ -68,8 +73,9 @@ private:
     void start_gamepad_search(std::optional<std::string> guid);
 
     boost::asio::any_io_executor executor_;
-    Canvas& screen_;
     HostConnection host_;
+    ShownScreen shown_;
+    std::uint64_t frames_ = 0;
     std::unique_ptr<Gamepad> gamepad_;
     TaskHandle<std::unique_ptr<Gamepad>> find_gamepad_task_;
     int gamepad_count_ = 0;

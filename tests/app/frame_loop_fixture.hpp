@@ -51,19 +51,24 @@ protected:
     }
 
     /// Runs until the loop has inserted its definitions on the current client and sent the
-    /// whole state that follows them, and has taken the reply: nothing is left in flight.
+    /// whole state that follows them, and is still there two frames later (a frame ends only
+    /// when its sends have been answered): nothing is left in flight.
     bool run_until_bridging() {
-        return run_until([&] {
+        const auto bridging = [&] {
             return loop->parameter_inserted() && loop->host().client() && loop->gamepad() &&
                    values_after_last_insertion().has_value();
-        }) && run_frames(2);
+        };
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            if (!run_until(bridging) || !run_frames(2)) return false;
+            if (bridging()) return true;
+        }
+        return false;
     }
 
-    /// Runs until the loop has presented `frames` more screens (it presents one a frame).
-    bool run_frames(long frames) {
-        const auto presented = [&] { return std::count(screen.steps.begin(), screen.steps.end(), 'P'); };
-        const auto target = presented() + frames;
-        return run_until([&] { return presented() >= target; });
+    /// Runs until the loop has begun `frames` more frames.
+    bool run_frames(std::uint64_t frames) {
+        const auto target = loop->frames() + frames;
+        return run_until([&] { return loop->frames() >= target; });
     }
 
     /// The "LiveParameterValues" of the first SetLiveParameterValues after the last

@@ -305,6 +305,27 @@ TEST_F(FrameLoop, ControlCharactersFromTheHostAreEscapedInLogLines) {
     }));
 }
 
+TEST_F(FrameLoop, AtRestNothingIsDrawnUntilTheWindowMayHaveLostItsPicture) {
+    VirtualJoystick pad(XBOX);
+    start_host();
+    start_loop();
+    ASSERT_TRUE(run_until_bridging());
+    const std::size_t drawn = screen.texts.size();
+    ASSERT_TRUE(run_frames(5));
+    EXPECT_EQ(screen.texts.size(), drawn) << "five frames at rest draw nothing";
+
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    exposed.window.windowID = SDL_GetWindowID(window.window());
+    SDL_PushEvent(&exposed);
+    ASSERT_TRUE(run_until([&] { return screen.texts.size() > drawn; }));
+    EXPECT_EQ(screen.texts[drawn], (testsupport::DrawnText{"名前: " + XBOX.name, 10, 10})) << "the pad screen again";
+
+    pad.set_axis(0, 100);
+    ASSERT_TRUE(run_until([&] { return screen_shows("Axis 0: " + ombrixapi::format_real(100 / 32767.0), 10, 55); }));
+}
+
 TEST_F(FrameLoop, EndsAtOnceOnAQuitEventEvenWhileConnecting) {
     start_host();
     const std::uint16_t port = host->port();
