@@ -2,13 +2,21 @@
 //  - input to wire: a controller change at a random moment → the simulated host has
 //    received the SetLiveParameterValues carrying it (1,000 changes), against the 10 ms
 //    frame pause: median and 99th percentile;
-//  - the mean frame period with the pad screen drawn, against 10 ms;
-//  - the CPU time of a frame with the pad screen drawn and every axis moving, over 1,000
-//    frames, as a share of the 10 ms frame;
-//  - the peak resident memory of the real vorivaver program.
+//  - the mean frame period with the pad screen shown, against 10 ms;
+//  - the CPU time of a frame (this thread's, so kernel time included) in three states, in
+//    interleaved repetitions of 1,000 frames each: the floor of the design (a bare SDL
+//    window taking its events and pausing 10 ms on the same event loop), the plugin at rest
+//    (controller held, nothing moving, pad screen shown) and the plugin with every axis
+//    moving in every frame (so the pad screen drawn in every frame); the medians against
+//    the 10 ms frame and against the floor;
+//  - where a moving frame's time goes: drawing (measured inside the frames), the host
+//    exchange and its JSON part (measured on a client of the same host, one exchange every
+//    10 ms as in the frames), and the rest (events, pause, controller reading, wake-ups);
+//  - the real vorivaver program connected to a host without a controller (a virtual
+//    joystick cannot reach another process): its share of a core and its peak memory.
 // The host runs on a thread of its own; the frame loop runs here as the program runs it.
 // A change is written into the virtual joystick without processing SDL's state, so that,
-// like a real controller's, it becomes visible only when the frame loop takes its events.
+// like a real controller's, it becomes visible only when the plugin reads SDL's state.
 
 #include "frame_loop.hpp"
 #include "status_window.hpp"
@@ -23,6 +31,8 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/use_awaitable.hpp>
+#include <boost/json/parse.hpp>
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <csignal>
@@ -30,9 +40,11 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <sys/resource.h>
 #include <thread>
 #include <time.h>
+#include <unistd.h>
 
 namespace {
 
@@ -41,6 +53,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int CHANGES = 1000;
 constexpr int COST_FRAMES = 1000;
+constexpr int COST_REPETITIONS = 3;
+constexpr int EXCHANGES = 1000;
 constexpr double PAUSE_MS = 10.0;
 const testsupport::PadLayout XBOX{.name = "Xbox 360 Controller", .axes = 6, .buttons = 11, .hats = 1};
 
@@ -52,30 +66,43 @@ double thread_cpu_ms() {
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double percentile(std::vector<double> values, double share) {
+    std::sort(values.begin(), values.end());
+    const auto index = static_cast<std::size_t>(share * static_cast<double>(values.size() - 1) + 0.5);
+    return values[index];
+}
+
 std::filesystem::path fresh_data_home() {
     std::string pattern = (std::filesystem::temp_directory_path() / "vorivaver-bench-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     return pattern;
 }
 
-// The status window, counting the screens it presents and calling back after each one
-// (the pad screen is drawn once per frame while a controller and the host are there).
-class CountingScreen : public vorivaver::Canvas {
+// The status window, timing (in this thread's CPU) each screen from its first call to the
+// end of its presentation, and calling back after each one.
+class ProfilingScreen : public vorivaver::Canvas {
 public:
-    explicit CountingScreen(vorivaver::StatusWindow& window) : window_(window) {}
-    void fill_background() override { window_.fill_background(); }
+    explicit ProfilingScreen(vorivaver::StatusWindow& window) : window_(window) {}
+    void fill_background() override {
+        screen_started_ = thread_cpu_ms();
+        window_.fill_background();
+    }
     void draw_text(std::string_view text, int x, int y) override { window_.draw_text(text, x, y); }
     void present() override {
         window_.present();
-        ++presented;
-        if (after_present) after_present();
+        drawing_ms += thread_cpu_ms() - screen_started_;
     }
 
-    long presented = 0;
-    std::function<void()> after_present;
+    double drawing_ms = 0;
 
 private:
     vorivaver::StatusWindow& window_;
+    double screen_started_ = 0;
 };
 
 boost::asio::awaitable<void> sleep_for(Clock::duration duration) {
@@ -90,12 +117,6 @@ void run_until(boost::asio::io_context& context, Predicate done) {
     if (!done()) throw std::runtime_error("the frame loop did not get there in time");
 }
 
-double percentile(std::vector<double> values, double share) {
-    std::sort(values.begin(), values.end());
-    const auto index = static_cast<std::size_t>(share * static_cast<double>(values.size() - 1) + 0.5);
-    return values[index];
-}
-
 // When the host first received a SetLiveParameterValues carrying `needle`.
 std::optional<Clock::time_point> received(const std::vector<simhost::ReceivedRequest>& requests, const std::string& needle) {
     for (const auto& request : requests)
@@ -104,21 +125,61 @@ std::optional<Clock::time_point> received(const std::vector<simhost::ReceivedReq
     return std::nullopt;
 }
 
-void measure_frame_loop() {
-    simhost::SimulatedHostThread host(simhost::HostOptions{.log = [](std::string_view) {}});
-    boost::asio::io_context context;
-    vorivaver::StatusWindow window;
-    testsupport::VirtualJoystick pad(XBOX);
-    SDL_Joystick* control = pad.open();
-    CountingScreen screen(window);
-    vorivaver::FrameLoop loop(context.get_executor(), screen, vorivaver::HostAddress{"127.0.0.1", host.port()});
-    boost::asio::co_spawn(context, loop.run(), boost::asio::detached);
-    run_until(context, [&] { return loop.parameter_inserted() && loop.host().client() && loop.gamepad(); });
+// One state's cost: this thread's CPU and the wall time per frame.
+struct FrameCost {
+    double cpu_ms;
+    double period_ms;
+};
 
-    // Input to wire, and the frame period meanwhile.
+// The floor: SDL's events taken and a 10 ms pause on an event loop, nothing else. It runs
+// on a context of its own, so the plugin's loop waits meanwhile.
+FrameCost floor_frames(int frames) {
+    boost::asio::io_context context;
+    boost::asio::co_spawn(context, [frames]() -> boost::asio::awaitable<void> {
+        boost::asio::steady_timer timer(co_await boost::asio::this_coro::executor);
+        for (int i = 0; i < frames; ++i) {
+            SDL_Event event;
+            while (SDL_PollEvent(&event)) {
+            }
+            timer.expires_after(10ms);
+            co_await timer.async_wait(boost::asio::use_awaitable);
+        }
+    }, boost::asio::detached);
+    const double cpu_before = thread_cpu_ms();
+    const auto started = Clock::now();
+    context.run();
+    return {(thread_cpu_ms() - cpu_before) / frames, milliseconds(Clock::now() - started) / frames};
+}
+
+// The plugin's frames, with a callback at the start of each.
+struct PluginUnderTest {
+    boost::asio::io_context& context;
+    vorivaver::FrameLoop& loop;
+    std::function<void()> each_frame;
+
+    FrameCost frames(std::uint64_t count) {
+        const std::uint64_t first = loop.frames();
+        std::uint64_t seen = first;
+        const double cpu_before = thread_cpu_ms();
+        const auto started = Clock::now();
+        run_until(context, [&] {
+            if (loop.frames() != seen) {
+                seen = loop.frames();
+                if (each_frame) each_frame();
+            }
+            return loop.frames() - first >= count;
+        });
+        const double frames_run = static_cast<double>(loop.frames() - first);
+        return {(thread_cpu_ms() - cpu_before) / frames_run, milliseconds(Clock::now() - started) / frames_run};
+    }
+};
+
+// The latency of 1,000 changes at random moments, and the frame period meanwhile.
+void measure_input_to_wire(boost::asio::io_context& context, const vorivaver::FrameLoop& loop, SDL_Joystick* control,
+                           simhost::SimulatedHostThread& host) {
     std::vector<std::pair<std::string, Clock::time_point>> changes;
     bool done = false;
-    const long presented_before = screen.presented;
+    const std::uint64_t frames_before = loop.frames();
     const auto started = Clock::now();
     boost::asio::co_spawn(context, [&]() -> boost::asio::awaitable<void> {
         std::mt19937 random(2026);
@@ -134,7 +195,7 @@ void measure_frame_loop() {
         done = true;
     }, boost::asio::detached);
     run_until(context, [&] { return done; });
-    const double period = milliseconds(Clock::now() - started) / static_cast<double>(screen.presented - presented_before);
+    const double period = milliseconds(Clock::now() - started) / static_cast<double>(loop.frames() - frames_before);
 
     const auto requests = host.call([](simhost::SimulatedHost& h) { return h.received(); });
     std::vector<double> latencies;
@@ -142,30 +203,139 @@ void measure_frame_loop() {
         if (const auto at = received(requests, needle)) latencies.push_back(milliseconds(*at - changed_at));
     }
     if (latencies.size() != changes.size()) {
-        std::printf("input to wire: only %zu of %zu changes arrived\n", latencies.size(), changes.size());
+        std::printf("Input to wire: only %zu of %zu changes arrived\n", latencies.size(), changes.size());
         return;
     }
-    const double median = percentile(latencies, 0.5);
+    const double middle = percentile(latencies, 0.5);
     const double p99 = percentile(latencies, 0.99);
-    std::printf("Input to wire over %d changes: median %.2f ms = %.2f pauses (goal <= 1.6), 99th percentile %.2f ms = "
-                "%.2f pauses (goal <= 2.1)\n",
-                CHANGES, median, median / PAUSE_MS, p99, p99 / PAUSE_MS);
-    std::printf("Frame period with the pad screen drawn: %.3f ms = %.3f x 10 ms (goal <= 1.05)\n", period,
+    std::printf("Input to wire over %d changes: median %.2f ms = %.2f pauses (goal <= 0.6), 99th percentile %.2f ms = "
+                "%.2f pauses (goal <= 1.1)\n",
+                CHANGES, middle, middle / PAUSE_MS, p99, p99 / PAUSE_MS);
+    std::printf("Mean frame period with the pad screen shown: %.3f ms = %.3f x 10 ms (goal <= 1.03)\n", period,
                 period / PAUSE_MS);
+}
 
-    // Cost of a frame: every axis moves in every frame.
-    std::int16_t raw = 0;
-    screen.after_present = [&] {
-        for (int axis = 0; axis < XBOX.axes; ++axis) SDL_JoystickSetVirtualAxis(control, axis, raw += 7);
+// The request of a moving frame written as JSON text and its reply read back, as the client
+// does for each exchange.
+void write_and_read_json(const std::vector<ombrixapi::LiveParameterValue>& values) {
+    boost::json::array records;
+    records.reserve(values.size());
+    for (const auto& value : values) records.emplace_back(ombrixapi::to_json(value));
+    boost::json::object data{{"LiveParameterValues", std::move(records)}, {"ModelId", nullptr}};
+    const boost::json::object request{
+        {"oSPlugin", "1.0.1"}, {"Type", "Request"}, {"Method", "SetLiveParameterValues"}, {"Data", std::move(data)}};
+    const std::string text = ombrixapi::to_json_text(request);
+    const boost::json::value reply = boost::json::parse(R"({"Type": "Response", "Data": {}})");
+    benchmark::DoNotOptimize(text.data());
+    benchmark::DoNotOptimize(&reply);
+}
+
+struct ExchangeCost {
+    double exchange_ms;
+    double json_ms;
+};
+
+// A guarded SetLiveParameterValues with a moving frame's values on a client of the same
+// host, one every 10 ms as in the frame loop (so with the same cold caches and wake-ups),
+// and the JSON part of it alone just before each.
+ExchangeCost exchange_cost(std::uint16_t port, const std::vector<ombrixapi::LiveParameterValue>& values) {
+    boost::asio::io_context context;
+    vorivaver::HostConnection connection(context.get_executor(), vorivaver::HostAddress{"127.0.0.1", port});
+    connection.start_connection_task();
+    run_until(context, [&] { return connection.connection_task().finished(); });
+    connection.take_client(connection.connection_task().take_result());
+    std::vector<double> exchanges;
+    std::vector<double> json;
+    bool done = false;
+    boost::asio::co_spawn(context, [&]() -> boost::asio::awaitable<void> {
+        boost::asio::steady_timer pause(context);
+        for (int i = 0; i < EXCHANGES; ++i) {
+            pause.expires_after(10ms);
+            co_await pause.async_wait(boost::asio::use_awaitable);
+            const double before_json = thread_cpu_ms();
+            write_and_read_json(values);
+            const double before_exchange = thread_cpu_ms();
+            co_await vorivaver::safe_set_live_parameter_values(connection, values);
+            exchanges.push_back(thread_cpu_ms() - before_exchange);
+            json.push_back(before_exchange - before_json);
+        }
+        co_await connection.client()->close_connection();
+        done = true;
+    }, boost::asio::detached);
+    run_until(context, [&] { return done; });
+    const auto mean = [](const std::vector<double>& values) {
+        double sum = 0;
+        for (double value : values) sum += value;
+        return sum / static_cast<double>(values.size());
     };
-    const long first = screen.presented;
-    const double cpu_before = thread_cpu_ms();
-    run_until(context, [&] { return screen.presented - first >= COST_FRAMES; });
-    const double cpu_per_frame = (thread_cpu_ms() - cpu_before) / static_cast<double>(screen.presented - first);
-    screen.after_present = nullptr;
-    std::printf("Cost of a frame (pad screen drawn, every axis moving, %d frames): %.0f us CPU = %.2f%% of the 10 ms "
-                "frame (goal <= 3%%)\n",
-                COST_FRAMES, cpu_per_frame * 1000, cpu_per_frame / PAUSE_MS * 100);
+    return {mean(exchanges), mean(json)};
+}
+
+void measure_frame_loop() {
+    simhost::SimulatedHostThread host(simhost::HostOptions{.log = [](std::string_view) {}});
+    boost::asio::io_context context;
+    vorivaver::StatusWindow window;
+    testsupport::VirtualJoystick pad(XBOX);
+    SDL_Joystick* control = pad.open();
+    ProfilingScreen screen(window);
+    vorivaver::FrameLoop loop(context.get_executor(), screen, vorivaver::HostAddress{"127.0.0.1", host.port()});
+    boost::asio::co_spawn(context, loop.run(), boost::asio::detached);
+    run_until(context, [&] { return loop.parameter_inserted() && loop.host().client() && loop.gamepad(); });
+
+    measure_input_to_wire(context, loop, control, host);
+
+    // Cost of a frame: at rest, and with every axis moving in every frame; the floor.
+    std::int16_t raw = 0;
+    const auto move_every_axis = [&] {
+        raw = static_cast<std::int16_t>(raw + 7);
+        for (int axis = 0; axis < XBOX.axes; ++axis) SDL_JoystickSetVirtualAxis(control, axis, static_cast<std::int16_t>(raw + axis));
+    };
+    PluginUnderTest plugin{context, loop, nullptr};
+    std::vector<double> floor_cpu, rest_cpu, moving_cpu, rest_period, moving_period, drawing;
+    for (int repetition = 0; repetition < COST_REPETITIONS; ++repetition) {
+        floor_cpu.push_back(floor_frames(COST_FRAMES).cpu_ms);
+        plugin.frames(3);  // the frame that waited through the floor's run
+        const FrameCost rest = plugin.frames(COST_FRAMES);
+        rest_cpu.push_back(rest.cpu_ms);
+        rest_period.push_back(rest.period_ms);
+        plugin.each_frame = move_every_axis;
+        plugin.frames(3);
+        const double drawing_before = screen.drawing_ms;
+        const FrameCost moving = plugin.frames(COST_FRAMES);
+        drawing.push_back((screen.drawing_ms - drawing_before) / COST_FRAMES);
+        moving_cpu.push_back(moving.cpu_ms);
+        moving_period.push_back(moving.period_ms);
+        plugin.each_frame = nullptr;
+        plugin.frames(3);  // back at rest
+    }
+    const double floor = median(floor_cpu);
+    const double at_rest = median(rest_cpu);
+    const double moving = median(moving_cpu);
+    std::printf("Floor (SDL events and a 10 ms pause), %d x %d frames: %.1f us CPU = %.2f%% of the 10 ms frame\n",
+                COST_REPETITIONS, COST_FRAMES, floor * 1000, floor / PAUSE_MS * 100);
+    std::printf("At rest (controller held, pad screen shown), %d x %d frames: %.1f us CPU = %.2f%% of the frame = "
+                "%.2f x the floor (goal <= 1.5); mean frame period %.3f x 10 ms\n",
+                COST_REPETITIONS, COST_FRAMES, at_rest * 1000, at_rest / PAUSE_MS * 100, at_rest / floor,
+                median(rest_period) / PAUSE_MS);
+    std::printf("Every axis moving (pad screen drawn), %d x %d frames: %.1f us CPU = %.2f%% of the 10 ms frame (goal <= 2%%) "
+                "= %.2f x the floor; mean frame period %.3f x 10 ms\n",
+                COST_REPETITIONS, COST_FRAMES, moving * 1000, moving / PAUSE_MS * 100, moving / floor,
+                median(moving_period) / PAUSE_MS);
+
+    // Where a moving frame's time goes.
+    std::vector<ombrixapi::LiveParameterValue> moving_values;
+    for (const auto& value : loop.gamepad()->live_parameter_values())
+        if (std::holds_alternative<double>(value.value)) moving_values.push_back(value);
+    const ExchangeCost exchange_part = exchange_cost(host.port(), moving_values);
+    const double exchange = exchange_part.exchange_ms;
+    const double json = exchange_part.json_ms;
+    const double draw = median(drawing);
+    const double rest_of_frame = moving - draw - exchange;
+    std::printf("Profile of a moving frame (%.1f us CPU): drawing %.1f us (%.0f%%), host exchange %.1f us (%.0f%%: JSON "
+                "%.1f us, socket and its waits %.1f us), the rest %.1f us (%.0f%%: events, pause, controller "
+                "reading, wake-ups; the floor is %.1f us)\n",
+                moving * 1000, draw * 1000, draw / moving * 100, exchange * 1000, exchange / moving * 100, json * 1000,
+                (exchange - json) * 1000, rest_of_frame * 1000, rest_of_frame / moving * 100, floor * 1000);
 
     SDL_JoystickClose(control);
     SDL_Event quit{};
@@ -190,11 +360,28 @@ long peak_resident_kilobytes(pid_t pid) {
     return -1;
 }
 
-// The real program against a host on its own port, with no controller attached (a virtual
-// joystick cannot reach another process); the in-process figure above includes one.
-void measure_program_memory() {
+// User plus system CPU of a process so far, in clock ticks (fields 14 and 15 of its stat).
+long process_cpu_ticks(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    long user = 0;
+    long system = 0;
+    for (int index = 3; fields >> field; ++index) {
+        if (index == 14) user = std::stol(field);
+        if (index == 15) {
+            system = std::stol(field);
+            break;
+        }
+    }
+    return user + system;
+}
+
+// The real program against a host on its own port, with no controller attached.
+void measure_program() {
     if (!port_is_free(22022)) {
-        std::printf("Peak resident memory of vorivaver: not measured, port 22022 is busy\n");
+        std::printf("The real vorivaver: not measured, port 22022 is busy\n");
         return;
     }
     simhost::SimulatedHostThread host(simhost::HostOptions{.port = 22022, .log = [](std::string_view) {}});
@@ -205,13 +392,20 @@ void measure_program_memory() {
     const auto give_up = Clock::now() + 20s;
     while (Clock::now() < give_up && host.call([](simhost::SimulatedHost& h) { return h.received().size(); }) < 4)
         std::this_thread::sleep_for(10ms);
-    std::this_thread::sleep_for(2s);  // a couple of hundred frames of the no-gamepad screen
+    std::this_thread::sleep_for(1s);  // set-up and discovery done
+    const long ticks_before = process_cpu_ticks(vorivaver.pid());
+    const auto started = Clock::now();
+    std::this_thread::sleep_for(10s);
+    const double cpu_seconds = static_cast<double>(process_cpu_ticks(vorivaver.pid()) - ticks_before) /
+                               static_cast<double>(sysconf(_SC_CLK_TCK));
+    const double share = cpu_seconds / std::chrono::duration<double>(Clock::now() - started).count();
     const long kilobytes = peak_resident_kilobytes(vorivaver.pid());
     vorivaver.send_signal(SIGTERM);
     vorivaver.wait_for_exit();
     std::filesystem::remove_all(data_home);
-    std::printf("Peak resident memory of vorivaver (connected, no controller): %.1f MB (goal <= 40 MB)\n",
-                kilobytes / 1024.0);
+    std::printf("The real vorivaver, connected, no controller, over 10 s: %.2f%% of a core; peak resident memory %.1f MB "
+                "(goal <= 40 MB)\n",
+                share * 100, kilobytes / 1024.0);
 }
 
 }  // namespace
@@ -221,11 +415,14 @@ int main() {
     SDL_setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
     const auto data_home = fresh_data_home();
     setenv("XDG_DATA_HOME", data_home.c_str(), 1);
+    double load[3] = {};
+    if (getloadavg(load, 3) == 3) std::printf("Load average at the start: %.2f %.2f %.2f\n", load[0], load[1], load[2]);
     measure_frame_loop();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("Peak resident memory of this benchmark (frame loop with a controller, plus the host): %.1f MB\n",
                 usage.ru_maxrss / 1024.0);
     std::filesystem::remove_all(data_home);
-    measure_program_memory();
+    measure_program();
+    if (getloadavg(load, 3) == 3) std::printf("Load average at the end: %.2f %.2f %.2f\n", load[0], load[1], load[2]);
 }
