@@ -211,4 +211,6 @@ value read_fixture_file(const std::string& path) {
 
 value default_fixture() { return boost::json::parse(detail::default_scene_text()); }
 
+void check_fixture(const value& fixture) { detail::Scene::from_fixture(fixture); }
+
 }  // namespace simhost

@@ -219,7 +219,14 @@ TEST(SimHostScene, RefusesAFixtureThatIsNoSceneAndSaysWhere) {
         } catch (const simhost::FixtureError& error) {
             EXPECT_EQ(error.what(), message);
         }
+        try {
+            simhost::check_fixture(*options.fixture);
+            ADD_FAILURE() << "check_fixture accepted " << fixture;
+        } catch (const simhost::FixtureError& error) {
+            EXPECT_EQ(error.what(), message);
+        }
     }
+    EXPECT_NO_THROW(simhost::check_fixture(simhost::default_fixture()));
 }
 
 }  // namespace

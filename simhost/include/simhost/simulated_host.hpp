@@ -87,6 +87,10 @@ boost::json::value read_fixture_file(const std::string& path);
 /// The built-in default scene, as a fixture.
 boost::json::value default_fixture();
 
+/// Checks `fixture` as the SimulatedHost constructor does, without starting a host.
+/// Throws `FixtureError` saying what is wrong where.
+void check_fixture(const boost::json::value& fixture);
+
 /// One request as it arrived: the exact text and which connection sent it.
 struct ReceivedRequest {
     int connection = 0;  ///< 1 for the first connection accepted, 2 for the next, ...
