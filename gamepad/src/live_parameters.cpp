@@ -55,18 +55,18 @@ std::size_t count_changed(const std::vector<std::optional<Reading>>& previous, c
 }
 
 void add_value(std::vector<LiveParameterValue>& out, const InputIds& ids, Number value) {
-    out.emplace_back(ids.generic, value);
-    if (ids.named) out.emplace_back(*ids.named, value);
+    out.push_back({ids.generic, value});
+    if (ids.named) out.push_back({*ids.named, value});
 }
 
 // A hat or ball: generic X and Y, then named X and Y.
 void add_pair(std::vector<LiveParameterValue>& out, const InputIds& x_ids, const InputIds& y_ids, IntPair value) {
     const Number x = std::int64_t{value.first};
     const Number y = std::int64_t{value.second};
-    out.emplace_back(x_ids.generic, x);
-    out.emplace_back(y_ids.generic, y);
-    if (x_ids.named) out.emplace_back(*x_ids.named, x);
-    if (y_ids.named) out.emplace_back(*y_ids.named, y);
+    out.push_back({x_ids.generic, x});
+    out.push_back({y_ids.generic, y});
+    if (x_ids.named) out.push_back({*x_ids.named, x});
+    if (y_ids.named) out.push_back({*y_ids.named, y});
 }
 
 enum class Kind { axis, hat, button, ball };
