@@ -8,6 +8,7 @@
 
 #include "wire_text_checker.hpp"
 
+#include "inbound_message.hpp"
 #include "ombrixapi/json_text.hpp"
 
 #include <boost/json/parse.hpp>
@@ -21,8 +22,8 @@
 
 namespace {
 
-// The nesting every inbound message may have; the writer must manage at least this much.
-constexpr int DEEPEST = 1000;
+// The nesting every inbound message may have; the writer must manage all of it.
+constexpr int DEEPEST = static_cast<int>(ombrixapi::detail::MAX_MESSAGE_NESTING);
 // Keeps a description from asking for more values than a run can afford.
 constexpr std::size_t MOST_VALUES = 5'000;
 
