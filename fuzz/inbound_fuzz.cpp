@@ -17,6 +17,7 @@
 // settles exactly once, so no request waits for ever; a message is refused as too deep
 // exactly when it nests deeper than the limit.
 
+#include "message_checks.hpp"
 #include "utf8_oracle.hpp"
 
 #include "inbound_message.hpp"
@@ -29,7 +30,6 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/json/value_to.hpp>
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -44,61 +44,9 @@ using boost::json::object;
 using boost::json::value;
 using ombrixapi::detail::InboundMessage;
 
-bool same_object(const object& x, const object& y);
-
 [[noreturn]] void fault(const std::string& what) {
     std::fprintf(stderr, "inbound path: %s\n", what.c_str());
     __builtin_trap();
-}
-
-// The deepest nesting of arrays and objects in JSON text, strings skipped.
-std::size_t nesting_of(std::string_view text) {
-    std::size_t depth = 0, deepest = 0;
-    bool in_string = false, escaped = false;
-    for (const char c : text) {
-        if (in_string) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                in_string = false;
-            }
-        } else if (c == '"') {
-            in_string = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-        } else if ((c == ']' || c == '}') && depth > 0) {
-            --depth;
-        }
-    }
-    return deepest;
-}
-
-// The same value, member for member in the same order, NaN equal to NaN: Boost.JSON reads
-// some numbers as NaN (0e400), and a message must still be recognised as itself.
-bool same(const value& a, const value& b) {
-    if (a.kind() != b.kind()) return false;
-    switch (a.kind()) {
-        case boost::json::kind::double_:
-            return a.get_double() == b.get_double() || (std::isnan(a.get_double()) && std::isnan(b.get_double()));
-        case boost::json::kind::array: {
-            const auto &x = a.get_array(), &y = b.get_array();
-            if (x.size() != y.size()) return false;
-            for (std::size_t k = 0; k < x.size(); ++k)
-                if (!same(x[k], y[k])) return false;
-            return true;
-        }
-        case boost::json::kind::object: return same_object(a.get_object(), b.get_object());
-        default: return a == b;
-    }
-}
-
-bool same_object(const object& x, const object& y) {
-    if (x.size() != y.size()) return false;
-    for (auto i = x.begin(), j = y.begin(); i != x.end(); ++i, ++j)
-        if (i->key() != j->key() || !same(i->value(), j->value())) return false;
-    return true;
 }
 
 // What a plugin does with a reply of each operation. An "Error" reply becomes an APIError
@@ -217,7 +165,7 @@ private:
                 outcome.failed = failure != nullptr;
                 if (failure) return;
                 if (index >= replies_.size()) fault("a request got a reply before one arrived for it");
-                if (!same_object(reply, replies_[index])) fault("a request got another request's reply");
+                if (!fuzz::same_object(reply, replies_[index])) fault("a request got another request's reply");
                 read_reply(operation, reply);
                 outcome.object = std::move(reply);
             }));
@@ -242,12 +190,12 @@ private:
             message = ombrixapi::detail::read_message(text);
         } catch (const ombrixapi::detail::UnreadableMessage& unreadable) {
             const bool too_deep = std::string_view(unreadable.what()).starts_with("message is nested deeper");
-            if (too_deep && nesting_of(text) <= ombrixapi::detail::MAX_MESSAGE_NESTING)
+            if (too_deep && fuzz::nesting_of(text) <= ombrixapi::detail::MAX_MESSAGE_NESTING)
                 fault("a message within the nesting limit was refused as too deep");
             line_.end(std::make_exception_ptr(ombrixapi::WebSocketError(std::string("read: ") + unreadable.what())));
             return false;
         }
-        if (nesting_of(text) > ombrixapi::detail::MAX_MESSAGE_NESTING) fault("a message beyond the nesting limit was read");
+        if (fuzz::nesting_of(text) > ombrixapi::detail::MAX_MESSAGE_NESTING) fault("a message beyond the nesting limit was read");
         switch (message->kind) {
             case InboundMessage::Kind::unknown:
                 (void)ombrixapi::to_json_text(message->object);  // "Unknown message type: ..."
@@ -273,7 +221,7 @@ private:
         for (const auto& queued : line_.events()) taken.push_back(&queued);
         if (taken.size() != events_.size()) fault("an event was lost or repeated");
         for (std::size_t k = 0; k < taken.size(); ++k)
-            if (!same_object(*taken[k], events_[k])) fault("events out of order");
+            if (!fuzz::same_object(*taken[k], events_[k])) fault("events out of order");
     }
 
     boost::asio::io_context context_;

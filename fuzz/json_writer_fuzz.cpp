@@ -117,6 +117,6 @@ boost::json::value value_of(const std::uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const boost::json::value value = value_of(data, size);
-    fuzz::WireTextChecker(ombrixapi::to_json_text(value)).check(value);
+    fuzz::check_wire_text(ombrixapi::to_json_text(value), value);
     return 0;
 }
