@@ -39,6 +39,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <sys/resource.h>
@@ -384,13 +385,14 @@ void measure_program() {
         std::printf("The real vorivaver: not measured, port 22022 is busy\n");
         return;
     }
-    simhost::SimulatedHostThread host(simhost::HostOptions{.port = 22022, .log = [](std::string_view) {}});
+    auto host = std::make_unique<simhost::SimulatedHostThread>(
+        simhost::HostOptions{.port = 22022, .log = [](std::string_view) {}});
     const auto data_home = fresh_data_home();
     const auto program = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "vorivaver";
     testsupport::ChildProcess vorivaver(program.string(), {},
                                         {{"XDG_DATA_HOME", data_home.string()}, {"SDL_VIDEODRIVER", "dummy"}});
     const auto give_up = Clock::now() + 20s;
-    while (Clock::now() < give_up && host.call([](simhost::SimulatedHost& h) { return h.received().size(); }) < 4)
+    while (Clock::now() < give_up && host->call([](simhost::SimulatedHost& h) { return h.received().size(); }) < 4)
         std::this_thread::sleep_for(10ms);
     std::this_thread::sleep_for(1s);  // set-up and discovery done
     const long ticks_before = process_cpu_ticks(vorivaver.pid());
@@ -400,12 +402,25 @@ void measure_program() {
                                static_cast<double>(sysconf(_SC_CLK_TCK));
     const double share = cpu_seconds / std::chrono::duration<double>(Clock::now() - started).count();
     const long kilobytes = peak_resident_kilobytes(vorivaver.pid());
+
+    // The host goes away while no controller moves: the program's failure line is written in
+    // the frame that switches the window to the connecting screen.
+    const auto host_gone = Clock::now();
+    host.reset();
+    const bool noticed = vorivaver.wait_for_line(
+        [](const std::string& line) { return line.starts_with("Connection closed. Caught exception. "); }, 10s);
+    const double noticed_ms = milliseconds(Clock::now() - host_gone);
     vorivaver.send_signal(SIGTERM);
     vorivaver.wait_for_exit();
     std::filesystem::remove_all(data_home);
     std::printf("The real vorivaver, connected, no controller, over 10 s: %.2f%% of a core; peak resident memory %.1f MB "
                 "(goal <= 40 MB)\n",
                 share * 100, kilobytes / 1024.0);
+    if (noticed)
+        std::printf("The real vorivaver, host gone with the controller at rest: connecting screen after %.0f ms "
+                    "(goal <= 600 ms)\n", noticed_ms);
+    else
+        std::printf("The real vorivaver, host gone with the controller at rest: not noticed within 10 s\n");
 }
 
 }  // namespace
