@@ -66,7 +66,7 @@ boost::asio::awaitable<std::shared_ptr<ombrixapi::OmbrixRequest>> connect_ombrix
     }
     if (!enabled) {
         while (!(co_await client->get_connection_status()).enabled) co_await pause(RETRY_PAUSE);
-        co_await client->register_plugin_path(platform::executable_path().string());
+        co_await client->register_plugin_path(platform::utf8_text(platform::executable_path()));
     }
     co_return client;
 }

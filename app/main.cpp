@@ -1,15 +1,19 @@
 // vORivaver: the program entry. The command line may name the host's plugin port; then one
 // copy per user runs the frame loop until the window is closed (or SIGINT/SIGTERM, which
-// SDL turns into the same quit event), logging to standard output and the log file.
+// SDL turns into the same quit event; on Windows a console's Ctrl-C or closing, see
+// platform/process.hpp), logging to standard output and the log file.
 
 #include "command_line.hpp"
 #include "constants.hpp"
 #include "frame_loop.hpp"
 #include "log_file.hpp"
+#include "platform/process.hpp"
 #include "single_instance.hpp"
 #include "token_store.hpp"
 #include "ombrixapi/log.hpp"
 
+// The program keeps its own main() on Windows too, instead of SDL's WinMain wrapper.
+#define SDL_MAIN_HANDLED
 #include <SDL.h>
 
 #include <boost/asio/co_spawn.hpp>
@@ -42,7 +46,7 @@ int run(const vorivaver::HostAddress& host) {
         try {
             std::rethrow_exception(failure);
         } catch (const std::exception& error) {
-            ombrixapi::log_line(std::string("vORivaver cannot run: ") + error.what());
+            vorivaver::platform::report_fatal_error(std::string("vORivaver cannot run: ") + error.what());
         }
         return 1;
     }
@@ -52,6 +56,7 @@ int run(const vorivaver::HostAddress& host) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    vorivaver::platform::prepare_desktop_process();
     vorivaver::CommandLine command_line;
     try {
         command_line = vorivaver::parse_command_line(argc, argv);

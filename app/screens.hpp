@@ -6,9 +6,15 @@
 #include "constants.hpp"
 #include "recorded_error.hpp"
 
+#include <string_view>
+
 namespace vorivaver {
 
 class Gamepad;
+
+/// Every character outside ASCII that the screens' own texts use: a font fit for the
+/// status window provides all of them.
+inline constexpr std::u32string_view SCREEN_CHARACTERS = U"あいかがくこさしせだつてでにのまりるをんイグゲットドパプポムラン・ー中事値初前効号名実接有期源番確続行見認電項";
 
 /// "Connecting" with a list of things to check and, when a failure is recorded, "Error"
 /// with its message text below (drawn even when the text is empty). The list names

@@ -42,7 +42,11 @@ SDL_Window* create_window() {
 
 TTF_Font* open_font() {
     const auto file = find_font(FONT_FAMILY);
-    if (!file) throw StatusWindowError("No font found on this system for the status window");
+    if (!file) {
+        throw StatusWindowError(
+            "No font on this system can show the status window's Japanese texts; install a Japanese font "
+            "(Meiryo, Yu Gothic or Noto Sans CJK JP, for example)");
+    }
     TTF_Font* font = TTF_OpenFontIndex(file->path.c_str(), FONT_SIZE, file->index);
     if (!font) fail("TTF_OpenFontIndex " + file->path, TTF_GetError());
     return font;

@@ -13,13 +13,18 @@ namespace vorivaver {
 namespace {
 
 std::string describe(const std::error_code& error, const std::filesystem::path& path) {
-    return error.message() + ": '" + path.string() + "'";
+    return error.message() + ": '" + platform::utf8_text(path) + "'";
 }
 
 }  // namespace
 
+std::filesystem::path data_directory() {
+    if (auto chosen = platform::environment_path(DATA_DIRECTORY_VARIABLE)) return std::filesystem::absolute(*chosen);
+    return platform::user_data_directory(APP_NAME, APP_AUTHOR);
+}
+
 std::filesystem::path get_app_data_path(std::string_view file_name) {
-    return platform::user_data_directory(APP_NAME, APP_AUTHOR) / std::filesystem::path(file_name);
+    return data_directory() / std::filesystem::path(file_name);
 }
 
 void write_file(std::string_view file_name, std::string_view text) {
@@ -31,7 +36,7 @@ void write_file(std::string_view file_name, std::string_view text) {
         ombrixapi::log_line("Error writing file: " + describe(error.code(), path));
         return;
     }
-    ombrixapi::log_line("File written successfully: " + path.string());
+    ombrixapi::log_line("File written successfully: " + platform::utf8_text(path));
 }
 
 std::optional<std::string> read_file(std::string_view file_name) {
@@ -53,7 +58,7 @@ std::optional<std::string> read_file(std::string_view file_name) {
         return std::nullopt;
     }
     if (!ombrixapi::is_valid_utf8(content)) {
-        ombrixapi::log_line("Error reading file: '" + path.string() + "' is not valid UTF-8 text");
+        ombrixapi::log_line("Error reading file: '" + platform::utf8_text(path) + "' is not valid UTF-8 text");
         return std::nullopt;
     }
     return content;
@@ -67,7 +72,7 @@ void remove_file(std::string_view file_name) {
         ombrixapi::log_line("Error removing file: " + describe(error, path));
         return;
     }
-    ombrixapi::log_line("File removed successfully: " + path.string());
+    ombrixapi::log_line("File removed successfully: " + platform::utf8_text(path));
 }
 
 }  // namespace vorivaver

@@ -14,7 +14,10 @@ struct FontFile {
 };
 
 /// The system font of the family `family` when the system has it; otherwise a font that
-/// can show Japanese; otherwise any font the system has. Nothing when it has no font.
+/// can show Japanese. On Linux and macOS, failing that, any font the system has; on
+/// Windows only a font that provides every character of the screens' texts counts, so
+/// the Windows lookup opens candidates and needs SDL2_ttf started (TTF_Init). Nothing
+/// when no font qualifies.
 std::optional<FontFile> find_font(std::string_view family);
 
 }  // namespace vorivaver

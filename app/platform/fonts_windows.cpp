@@ -1,45 +1,135 @@
-// Font lookup in the Windows fonts folder (%WINDIR%\Fonts), where a family's file is
-// named after the family: "meiryo" is meiryo.ttc.
+// Font lookup in the Windows fonts folders: the system's (%WINDIR%\Fonts) first, then the
+// current user's (%LOCALAPPDATA%\Microsoft\Windows\Fonts, where Windows 10 and later put
+// fonts installed without administrator rights). A font counts only when SDL2_ttf opens
+// it and it provides every character of the screens' texts, so the window never shows
+// boxes for missing glyphs, on a Japanese Windows or any other.
 #include "platform/fonts.hpp"
 
-#include <windows.h>
+#include "platform/paths.hpp"
+#include "screens.hpp"
 
+#include <windows.h>
+#include <shlobj.h>
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cwctype>
 #include <filesystem>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace vorivaver {
 namespace {
 
-std::filesystem::path fonts_folder() {
+constexpr int PROBE_SIZE = 12;
+
+struct FontDeleter {
+    void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
+};
+using Font = std::unique_ptr<TTF_Font, FontDeleter>;
+
+std::vector<std::filesystem::path> font_folders() {
+    std::vector<std::filesystem::path> folders;
     wchar_t windows[MAX_PATH];
     const UINT length = GetWindowsDirectoryW(windows, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return L"C:\\Windows\\Fonts";
-    return std::filesystem::path(windows) / L"Fonts";
+    folders.push_back(length > 0 && length < MAX_PATH ? std::filesystem::path(windows) / L"Fonts"
+                                                      : std::filesystem::path(L"C:\\Windows\\Fonts"));
+    PWSTR local_app_data = nullptr;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &local_app_data)))
+        folders.push_back(std::filesystem::path(local_app_data) / L"Microsoft" / L"Windows" / L"Fonts");
+    CoTaskMemFree(local_app_data);
+    return folders;
 }
 
-std::optional<FontFile> existing(const std::filesystem::path& file) {
+bool is_font_file(const std::filesystem::path& file) {
+    std::wstring extension = file.extension().wstring();
+    std::transform(extension.begin(), extension.end(), extension.begin(), [](wchar_t c) { return std::towlower(c); });
+    return extension == L".ttf" || extension == L".ttc" || extension == L".otf";
+}
+
+// The faces of `file` (several in a collection) that SDL2_ttf can open.
+std::vector<std::pair<FontFile, Font>> faces(const std::filesystem::path& file) {
+    std::vector<std::pair<FontFile, Font>> opened;
     std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
-    const std::u8string utf8 = file.u8string();
-    return FontFile{std::string(reinterpret_cast<const char*>(utf8.data()), utf8.size()), 0};
+    if (!std::filesystem::is_regular_file(file, error)) return opened;
+    const std::string path = platform::utf8_text(file);
+    for (long index = 0;; ++index) {
+        Font font(TTF_OpenFontIndex(path.c_str(), PROBE_SIZE, index));
+        if (!font) break;
+        const long count = TTF_FontFaces(font.get());
+        opened.emplace_back(FontFile{path, static_cast<int>(index)}, std::move(font));
+        if (index + 1 >= count) break;
+    }
+    return opened;
+}
+
+bool same_family(const char* name, std::string_view family) {
+    return name && std::string_view(name).size() == family.size() &&
+           std::equal(family.begin(), family.end(), name,
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
+                                                  std::tolower(static_cast<unsigned char>(b)); });
+}
+
+bool shows_the_screens(TTF_Font* font) {
+    for (char32_t c = U' '; c <= U'~'; ++c)
+        if (!TTF_GlyphIsProvided32(font, c)) return false;
+    return std::all_of(SCREEN_CHARACTERS.begin(), SCREEN_CHARACTERS.end(),
+                       [font](char32_t c) { return TTF_GlyphIsProvided32(font, c) != 0; });
+}
+
+// The first face among `files`, in order, that is fit for the screens (and, when `family`
+// is given, has that family name).
+std::optional<FontFile> first_fit(const std::vector<std::filesystem::path>& files, std::string_view family = {}) {
+    for (const auto& file : files) {
+        for (auto& [found, font] : faces(file)) {
+            if (!family.empty() && !same_family(TTF_FontFaceFamilyName(font.get()), family)) continue;
+            if (shows_the_screens(font.get())) return found;
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<std::filesystem::path> in_each_folder(const std::vector<std::filesystem::path>& folders,
+                                                  std::initializer_list<std::wstring> names) {
+    std::vector<std::filesystem::path> files;
+    for (const auto& folder : folders)
+        for (const auto& name : names) files.push_back(folder / name);
+    return files;
+}
+
+// Every font file of the folders, each folder's in name order so the choice is stable.
+std::vector<std::filesystem::path> all_font_files(const std::vector<std::filesystem::path>& folders) {
+    std::vector<std::filesystem::path> files;
+    for (const auto& folder : folders) {
+        std::vector<std::filesystem::path> here;
+        std::error_code error;
+        for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
+            if (is_font_file(entry->path())) here.push_back(entry->path());
+        std::sort(here.begin(), here.end());
+        files.insert(files.end(), here.begin(), here.end());
+    }
+    return files;
 }
 
 }  // namespace
 
 std::optional<FontFile> find_font(std::string_view family) {
-    const std::filesystem::path folder = fonts_folder();
-    const std::u8string family_file(reinterpret_cast<const char8_t*>(family.data()), family.size());
-    for (const char8_t* extension : {u8".ttc", u8".ttf", u8".otf"}) {
-        if (auto font = existing(folder / (family_file + extension))) return font;
+    const auto folders = font_folders();
+    // A family's file is usually named after it: "meiryo" is meiryo.ttc.
+    if (!family.empty()) {
+        const std::wstring name = std::filesystem::path(std::u8string(family.begin(), family.end())).wstring();
+        if (auto font = first_fit(in_each_folder(folders, {name + L".ttc", name + L".ttf", name + L".otf"}), family))
+            return font;
     }
-    // Japanese-capable defaults (Yu Gothic from Windows 8.1 on, MS Gothic before), then
-    // fonts every Windows has.
-    for (const wchar_t* file : {L"YuGothM.ttc", L"msgothic.ttc", L"segoeui.ttf", L"arial.ttf"}) {
-        if (auto font = existing(folder / file)) return font;
-    }
-    return std::nullopt;
+    // Japanese fonts Windows ships (Yu Gothic from 8.1 on, Meiryo from Vista on, MS Gothic
+    // before), then whatever installed font shows the screens' texts.
+    if (auto font = first_fit(in_each_folder(folders, {L"YuGothM.ttc", L"YuGothR.ttc", L"meiryo.ttc", L"msgothic.ttc"})))
+        return font;
+    return first_fit(all_font_files(folders));
 }
 
 }  // namespace vorivaver

@@ -1,6 +1,11 @@
 #include "platform/private_files.hpp"
 
+#include "platform/paths.hpp"
+
+#include <memory>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include <windows.h>
 #include <sddl.h>
@@ -11,24 +16,57 @@
 namespace vorivaver::platform {
 namespace {
 
-// Protected DACLs that grant full access to the owner (the current user) alone.
-constexpr wchar_t PRIVATE_DIRECTORY_SDDL[] = L"D:P(A;OICI;FA;;;OW)";
-constexpr wchar_t PRIVATE_FILE_SDDL[] = L"D:P(A;;FA;;;OW)";
-
 [[noreturn]] void throw_last_error(const std::string& what) {
     throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), what);
+}
+
+struct LocalDeleter {
+    void operator()(void* memory) const { LocalFree(memory); }
+};
+
+// The current user's SID as text ("S-1-5-21-..."), read from the process token.
+std::wstring current_user_sid() {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) throw_last_error("OpenProcessToken");
+    DWORD size = 0;
+    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    std::vector<unsigned char> buffer(size);
+    const bool read = size > 0 && GetTokenInformation(token, TokenUser, buffer.data(), size, &size);
+    const DWORD error = GetLastError();
+    CloseHandle(token);
+    if (!read) throw std::system_error(static_cast<int>(error), std::system_category(), "GetTokenInformation");
+    wchar_t* text = nullptr;
+    if (!ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &text))
+        throw_last_error("ConvertSidToStringSidW");
+    const std::unique_ptr<wchar_t, LocalDeleter> owned(text);
+    return std::wstring(text);
+}
+
+// A protected DACL that grants full access to the current user alone, named by the user's
+// SID. (OWNER RIGHTS would not do: under Wine it withholds the right to delete the file,
+// and the plugin must be able to remove a refused token.) `inherit` adds the flags that
+// pass the entry on to what is created inside a directory.
+std::wstring private_sddl(bool inherit) {
+    return L"D:P(A;" + std::wstring(inherit ? L"OICI" : L"") + L";FA;;;" + current_user_sid() + L")";
 }
 
 // A security descriptor made from SDDL text, freed when it goes.
 class SecurityDescriptor {
 public:
-    explicit SecurityDescriptor(const wchar_t* sddl) {
-        if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &descriptor_, nullptr))
+    explicit SecurityDescriptor(const std::wstring& sddl) {
+        if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &descriptor_, nullptr))
             throw_last_error("security descriptor");
     }
     ~SecurityDescriptor() { LocalFree(descriptor_); }
+    SecurityDescriptor(const SecurityDescriptor&) = delete;
+    SecurityDescriptor& operator=(const SecurityDescriptor&) = delete;
     SECURITY_ATTRIBUTES attributes() { return {sizeof(SECURITY_ATTRIBUTES), descriptor_, FALSE}; }
-    PSECURITY_DESCRIPTOR get() const { return descriptor_; }
+    PACL dacl() const {
+        BOOL present = FALSE, defaulted = FALSE;
+        PACL dacl = nullptr;
+        GetSecurityDescriptorDacl(descriptor_, &present, &dacl, &defaulted);
+        return dacl;
+    }
 
 private:
     PSECURITY_DESCRIPTOR descriptor_ = nullptr;
@@ -37,39 +75,46 @@ private:
 }  // namespace
 
 void create_private_directories(const std::filesystem::path& directory) {
-    SecurityDescriptor descriptor(PRIVATE_DIRECTORY_SDDL);
+    SecurityDescriptor descriptor(private_sddl(true));
     std::filesystem::path partial;
     for (const auto& component : directory) {
         partial /= component;
         if (std::filesystem::exists(partial)) continue;
         SECURITY_ATTRIBUTES attributes = descriptor.attributes();
-        if (!CreateDirectoryW(partial.c_str(), &attributes) && GetLastError() != ERROR_ALREADY_EXISTS) {
-            throw std::filesystem::filesystem_error(
-                "cannot create directory", partial,
-                std::error_code(static_cast<int>(GetLastError()), std::system_category()));
+        if (CreateDirectoryW(partial.c_str(), &attributes)) continue;
+        const DWORD error = GetLastError();
+        if (error != ERROR_ALREADY_EXISTS) {
+            throw std::filesystem::filesystem_error("cannot create directory", partial,
+                                                    std::error_code(static_cast<int>(error), std::system_category()));
         }
+    }
+    if (!std::filesystem::is_directory(directory)) {
+        throw std::filesystem::filesystem_error("not a directory", directory,
+                                                std::make_error_code(std::errc::not_a_directory));
     }
 }
 
 void write_private_file(const std::filesystem::path& file, std::string_view content) {
-    SecurityDescriptor descriptor(PRIVATE_FILE_SDDL);
+    SecurityDescriptor descriptor(private_sddl(false));
     SECURITY_ATTRIBUTES attributes = descriptor.attributes();
     HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE | WRITE_DAC, 0, &attributes, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) throw_last_error(file.string());
-    // CREATE_ALWAYS keeps the access list of an existing file: restrict it explicitly.
-    BOOL present = FALSE, defaulted = FALSE;
-    PACL dacl = nullptr;
-    GetSecurityDescriptorDacl(descriptor.get(), &present, &dacl, &defaulted);
-    const bool restricted = SetSecurityInfo(handle, SE_FILE_OBJECT,
-                                            DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
-                                            nullptr, nullptr, dacl, nullptr) == ERROR_SUCCESS;
-    DWORD written = 0;
-    const bool ok = restricted && WriteFile(handle, content.data(), static_cast<DWORD>(content.size()), &written,
-                                            nullptr) && written == content.size();
-    const DWORD error = GetLastError();
-    CloseHandle(handle);
-    if (!ok) throw std::system_error(static_cast<int>(error), std::system_category(), file.string());
+    if (handle == INVALID_HANDLE_VALUE) throw_last_error(utf8_text(file));
+    // CREATE_ALWAYS keeps the access list of an existing file: restrict it explicitly
+    // before the content goes in.
+    const DWORD restricted = SetSecurityInfo(handle, SE_FILE_OBJECT,
+                                             DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr,
+                                             nullptr, descriptor.dacl(), nullptr);
+    DWORD error = restricted;
+    if (error == ERROR_SUCCESS) {
+        DWORD written = 0;
+        if (!WriteFile(handle, content.data(), static_cast<DWORD>(content.size()), &written, nullptr))
+            error = GetLastError();
+        else if (written != content.size())
+            error = ERROR_WRITE_FAULT;
+    }
+    if (!CloseHandle(handle) && error == ERROR_SUCCESS) error = GetLastError();
+    if (error != ERROR_SUCCESS) throw std::system_error(static_cast<int>(error), std::system_category(), utf8_text(file));
 }
 
 FileHandle open_private_append(const std::filesystem::path& file) {

@@ -53,6 +53,9 @@ int main(int argc, char** argv) {
     }
 
     boost::asio::signal_set signals(context, SIGINT, SIGTERM);
+#ifdef SIGBREAK
+    signals.add(SIGBREAK);  // Ctrl-Break in a Windows console
+#endif
     signals.async_wait([&](const boost::system::error_code& error, int) {
         if (error) return;
         std::cout << "stopping" << std::endl;

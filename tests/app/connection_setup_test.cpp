@@ -5,8 +5,10 @@
 #include "platform/paths.hpp"
 #include "token_store.hpp"
 #include "data_home.hpp"
+#include "environment.hpp"
 #include "log_capture.hpp"
 #include "ombrixapi/errors.hpp"
+#include "private_access.hpp"
 #include "run_coroutine.hpp"
 #include "simhost/simulated_host.hpp"
 
@@ -18,7 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -38,11 +42,8 @@ void write_whole(const std::filesystem::path& path, const std::string& content) 
     std::ofstream(path, std::ios::binary) << content;
 }
 
-unsigned mode_of(const std::filesystem::path& path) {
-    struct stat status {};
-    stat(path.c_str(), &status);
-    return status.st_mode & 0777;
-}
+using testsupport::private_access_problem;
+using testsupport::utf8;
 
 class ConnectionSetup : public ::testing::Test {
 protected:
@@ -78,12 +79,12 @@ TEST_F(ConnectionSetup, FirstStartRegistersAndStoresTheTokenForItsUserAlone) {
     ASSERT_EQ(host->issued_tokens().size(), 1u);
     EXPECT_EQ(read_whole(data_home.token_file()), host->issued_tokens()[0]);
     EXPECT_EQ(token_sent_last(), host->issued_tokens()[0]);
-    EXPECT_EQ(mode_of(data_home.token_file()), 0600u);
-    EXPECT_EQ(mode_of(data_home.app_directory()), 0700u);
+    EXPECT_EQ(private_access_problem(data_home.token_file()), "");
+    EXPECT_EQ(private_access_problem(data_home.app_directory()), "");
 
     EXPECT_TRUE(log.contains("WebSocket接続が確立しました: ws://127.0.0.1:" + std::to_string(host->port())));
     EXPECT_TRUE(log.contains_prefix("Error reading file: "));
-    EXPECT_TRUE(log.contains("File written successfully: " + data_home.token_file().string()));
+    EXPECT_TRUE(log.contains("File written successfully: " + utf8(data_home.token_file())));
 
     // The next start re-establishes with the stored token and registers nothing.
     const auto second = connect();
@@ -93,14 +94,23 @@ TEST_F(ConnectionSetup, FirstStartRegistersAndStoresTheTokenForItsUserAlone) {
 
 TEST_F(ConnectionSetup, ARefusedTokenIsRemovedAndReplacedInTheSameRun) {
     start_host();
+    // Written with the default access, wider than the plugin's own.
     write_whole(data_home.token_file(), "stale-token");
+#ifndef _WIN32
     chmod(data_home.token_file().c_str(), 0644);
+#endif
     connect();
     EXPECT_EQ(host->received_methods(), (Methods{"EstablishConnection", "RegisterPlugin", "EstablishConnection"}));
     EXPECT_TRUE(log.contains("Error! Remove file: API Request Error - Invalid Token"));
-    EXPECT_TRUE(log.contains("File removed successfully: " + data_home.token_file().string()));
+    EXPECT_TRUE(log.contains("File removed successfully: " + utf8(data_home.token_file())));
     EXPECT_EQ(read_whole(data_home.token_file()), host->issued_tokens().at(0));
-    EXPECT_EQ(mode_of(data_home.token_file()), 0600u) << "a file with wider access is restricted when replaced";
+    EXPECT_EQ(private_access_problem(data_home.token_file()), "") << "a file with wider access is restricted when replaced";
+
+    // The plugin's own private file, refused in turn, is removed and replaced too.
+    host->forget_tokens();
+    connect();
+    EXPECT_EQ(read_whole(data_home.token_file()), host->issued_tokens().at(1));
+    EXPECT_EQ(private_access_problem(data_home.token_file()), "");
 }
 
 TEST_F(ConnectionSetup, SendsTheStoredTokenExactlyAsItIs) {
@@ -137,7 +147,7 @@ TEST_F(ConnectionSetup, AnUnwritableTokenFileIsLoggedAndTheRunCompletes) {
 TEST_F(ConnectionSetup, ADataDirectoryThatCannotBeCreatedFailsTheRun) {
     start_host();
     write_whole(data_home.root() / "blocker", "a file, not a directory");
-    setenv("XDG_DATA_HOME", (data_home.root() / "blocker").c_str(), 1);
+    testsupport::set_environment(testsupport::DataHome::VARIABLE, utf8(data_home.root() / "blocker" / "vORivaver"));
     EXPECT_THROW(connect(), std::filesystem::filesystem_error);
 }
 
@@ -154,7 +164,7 @@ TEST_F(ConnectionSetup, WaitsForTheUserToEnableThePluginThenRegistersItsPath) {
     ASSERT_GE(polls.size(), 2u);
     for (std::size_t i = 1; i < polls.size(); ++i) EXPECT_GE(polls[i] - polls[i - 1], 450ms);
     ASSERT_TRUE(host->plugin_path().has_value());
-    EXPECT_EQ(*host->plugin_path(), vorivaver::platform::executable_path().string());
+    EXPECT_EQ(*host->plugin_path(), utf8(vorivaver::platform::executable_path()));
     EXPECT_TRUE(std::filesystem::path(*host->plugin_path()).is_absolute());
 }
 

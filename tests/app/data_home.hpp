@@ -1,33 +1,36 @@
 #pragma once
-// A fresh, empty per-user data directory for one test: XDG_DATA_HOME points into a new
-// temporary directory for the life of the object.
+// A fresh, empty data directory for one test: VORIVAVER_DATA_DIR names a folder in a new
+// temporary folder for the life of the object, on every platform.
 
-#include <cstdlib>
+#include "environment.hpp"
+#include "temp_folder.hpp"
+#include "test_programs.hpp"
+
 #include <filesystem>
-#include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace testsupport {
 
 class DataHome {
 public:
-    DataHome() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vorivaver-data-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        root_ = pattern;
-        setenv("XDG_DATA_HOME", root_.c_str(), 1);
-    }
+    DataHome() : root_(make_temp_folder("vorivaver-data-")) { set_environment(VARIABLE, utf8(app_directory())); }
     ~DataHome() {
         std::error_code ignored;
         std::filesystem::remove_all(root_, ignored);
-        unsetenv("XDG_DATA_HOME");
+        unset_environment(VARIABLE);
     }
     DataHome(const DataHome&) = delete;
     DataHome& operator=(const DataHome&) = delete;
 
+    /// The environment entry that points a program started by the test at this directory.
+    std::pair<std::string, std::string> variable() const { return {VARIABLE, utf8(app_directory())}; }
+
     const std::filesystem::path& root() const { return root_; }
     std::filesystem::path app_directory() const { return root_ / "vORivaver"; }
     std::filesystem::path token_file() const { return app_directory() / "token.txt"; }
+
+    static constexpr const char* VARIABLE = "VORIVAVER_DATA_DIR";
 
 private:
     std::filesystem::path root_;

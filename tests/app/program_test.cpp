@@ -1,32 +1,41 @@
 // The real vorivaver program against the simulated host on the host's own port 22022:
-// registration across two starts, waiting to be enabled, and ending on SIGTERM.
+// registration across two starts, waiting to be enabled, and ending when asked to (SIGTERM
+// on Linux, a close request to its window on Windows).
 
 #include "child_process.hpp"
 #include "data_home.hpp"
+#include "private_access.hpp"
 #include "simhost/simulated_host.hpp"
+#include "test_programs.hpp"
 #include "wait_until.hpp"
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <fstream>
-#include <sys/stat.h>
 
 namespace {
 
 using namespace std::chrono_literals;
 using Methods = std::vector<std::string>;
 
-std::string vorivaver_program() { return std::string(std::getenv("VORIVAVER_BIN")) + "/vorivaver"; }
+std::filesystem::path vorivaver_program() { return testsupport::program_path("vorivaver"); }
+
+// SDL's dummy driver on Linux. On Windows the real one: its window (off-screen under Wine's
+// null display driver) is what a close request reaches.
+#ifdef _WIN32
+constexpr const char* VIDEO_DRIVER = "windows";
+#else
+constexpr const char* VIDEO_DRIVER = "dummy";
+#endif
 
 class Program : public ::testing::Test {
 protected:
     std::unique_ptr<testsupport::ChildProcess> start_program() {
         return std::make_unique<testsupport::ChildProcess>(
-            vorivaver_program(), std::vector<std::string>{},
-            std::map<std::string, std::string>{{"XDG_DATA_HOME", data_home.root().string()}, {"SDL_VIDEODRIVER", "dummy"}});
+            testsupport::utf8(vorivaver_program()), std::vector<std::string>{},
+            std::map<std::string, std::string>{data_home.variable(), {"SDL_VIDEODRIVER", VIDEO_DRIVER}});
     }
 
     /// The registration requests the host received (the motion discovery that follows each
@@ -42,7 +51,7 @@ protected:
     }
 
     static void stop(testsupport::ChildProcess& program) {
-        program.send_signal(SIGTERM);
+        ASSERT_TRUE(program.request_end());
         EXPECT_EQ(program.wait_for_exit(), 0);
     }
 
@@ -60,10 +69,8 @@ TEST_F(Program, RegistersOnceAndReestablishesOnTheNextStart) {
         stop(*program);
     }
     EXPECT_EQ(methods(host), (Methods{"RegisterPlugin", "EstablishConnection"}));
-    struct stat status {};
-    ASSERT_EQ(stat(data_home.token_file().c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 0777, 0600u);
-    std::ifstream file(data_home.token_file());
+    EXPECT_EQ(testsupport::private_access_problem(data_home.token_file()), "");
+    std::ifstream file(data_home.token_file(), std::ios::binary);
     const std::string stored((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     EXPECT_EQ(stored, host.call([](simhost::SimulatedHost& h) { return h.issued_tokens().at(0); }));
 
@@ -71,6 +78,26 @@ TEST_F(Program, RegistersOnceAndReestablishesOnTheNextStart) {
     ASSERT_TRUE(testsupport::wait_until([&] { return methods(host).size() >= 3; }));
     stop(*second);
     EXPECT_EQ(methods(host), (Methods{"RegisterPlugin", "EstablishConnection", "EstablishConnection"}));
+}
+
+TEST_F(Program, ReplacesItsOwnTokenWhenTheHostRefusesIt) {
+    simhost::SimulatedHostThread host(simhost::HostOptions{.port = 22022});
+    const auto written = [](const std::string& line) { return line.rfind("File written successfully: ", 0) == 0; };
+    {
+        auto program = start_program();
+        ASSERT_TRUE(program->wait_for_line(written));
+        stop(*program);
+    }
+    host.call([](simhost::SimulatedHost& h) { h.forget_tokens(); });
+    auto program = start_program();
+    ASSERT_TRUE(program->wait_for_line(written));
+    stop(*program);
+    EXPECT_TRUE(program->wait_for_line(
+        [](const std::string& line) { return line.rfind("File removed successfully: ", 0) == 0; }, std::chrono::seconds(0)));
+    std::ifstream file(data_home.token_file(), std::ios::binary);
+    const std::string stored((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(stored, host.call([](simhost::SimulatedHost& h) { return h.issued_tokens().at(1); }));
+    EXPECT_EQ(testsupport::private_access_problem(data_home.token_file()), "");
 }
 
 TEST_F(Program, WaitsUntilEnabledThenRegistersItsExecutablePath) {
@@ -83,7 +110,7 @@ TEST_F(Program, WaitsUntilEnabledThenRegistersItsExecutablePath) {
     host.call([](simhost::SimulatedHost& h) { h.set_enabled(true); });
     ASSERT_TRUE(testsupport::wait_until([&] { return methods(host).back() == "RegisterPluginPath"; }));
     EXPECT_EQ(host.call([](simhost::SimulatedHost& h) { return h.plugin_path(); }),
-              std::filesystem::canonical(vorivaver_program()).string());
+              testsupport::utf8(std::filesystem::canonical(vorivaver_program())));
     stop(*program);
 }
 

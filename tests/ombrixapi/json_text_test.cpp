@@ -145,6 +145,7 @@ private:
     std::mt19937_64 random_;
 };
 
+#ifndef _WIN32
 std::vector<std::string> python_dumps(const std::vector<value>& documents) {
     const std::string input_path = testing::TempDir() + "json_text_oracle_input.txt";
     {
@@ -165,7 +166,12 @@ std::vector<std::string> python_dumps(const std::vector<value>& documents) {
     return lines;
 }
 
+#endif
+
 TEST(JsonText, MatchesPythonJsonDumpsOnGeneratedDocuments) {
+#ifdef _WIN32
+    GTEST_SKIP() << "python3, the reference, is a Linux program: the Linux stages compare the writer with it";
+#else
     DocumentGenerator generator(20261215);
     std::vector<value> documents;
     for (int i = 0; i < 3000; ++i) documents.push_back(generator.document());
@@ -175,6 +181,7 @@ TEST(JsonText, MatchesPythonJsonDumpsOnGeneratedDocuments) {
     for (std::size_t i = 0; i < documents.size(); ++i) {
         ASSERT_EQ(to_json_text(documents[i]), expected[i]) << "document " << i;
     }
+#endif
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "child_process.hpp"
 #include "run_coroutine.hpp"
+#include "test_programs.hpp"
 
 #include "ombrixapi/ombrix_request.hpp"
 
@@ -19,7 +20,19 @@ namespace {
 
 using testsupport::ChildProcess;
 
-std::string program() { return std::string(std::getenv("VORIVAVER_BIN")) + "/ombrix-stage-sim"; }
+std::string program() { return testsupport::utf8(testsupport::program_path("ombrix-stage-sim")); }
+
+// Ends the program as a user would: SIGTERM or SIGINT (Ctrl-C) on Linux; Ctrl-Break on
+// Windows, which needs a console shared with the test. Under Wine the test has none to
+// deliver it through, so there the program is left to be killed at the test's end.
+void stop(ChildProcess& child, [[maybe_unused]] int signal_number) {
+#ifdef _WIN32
+    if (!child.request_end()) return;
+#else
+    child.send_signal(signal_number);
+#endif
+    EXPECT_EQ(child.wait_for_exit(), 0);
+}
 
 // The port from the line "listening on ws://127.0.0.1:{port}/".
 int listening_port(const ChildProcess& child) {
@@ -57,8 +70,7 @@ TEST(SimHostProgram, APluginRegistersAndDrivesItUntilSigterm) {
     EXPECT_TRUE(has_line(child, "plugin \"vORivaver\" established on connection 1 (not enabled)"));
     EXPECT_TRUE(has_line(child, "plugins enabled"));
 
-    child.send_signal(SIGTERM);
-    EXPECT_EQ(child.wait_for_exit(), 0);
+    stop(child, SIGTERM);
 }
 
 TEST(SimHostProgram, ServesTheFixtureFileItIsGiven) {
@@ -71,8 +83,7 @@ TEST(SimHostProgram, ServesTheFixtureFileItIsGiven) {
     ombrixapi::OmbrixRequest client(listening_port(child), "127.0.0.1");
     EXPECT_EQ(testsupport::run_coroutine(context, client.get_current_model_id()), boost::json::value("solo"));
     std::filesystem::remove(fixture);
-    child.send_signal(SIGINT);
-    EXPECT_EQ(child.wait_for_exit(), 0);
+    stop(child, SIGINT);
 }
 
 TEST(SimHostProgram, HelpExplainsEveryOption) {

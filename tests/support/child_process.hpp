@@ -1,8 +1,9 @@
 #pragma once
 // A program started by a test. Its standard output and standard error are read line by
-// line on a thread of its own, so the test can wait for a line; the program can be
-// signalled and its exit status read. A program still running when the object goes is
-// killed.
+// line on threads of its own, so the test can wait for a line; the program can be asked
+// to end (or, on POSIX, signalled) and its exit status read. A program still running when
+// the object goes is killed. One implementation per platform family:
+// child_process_{posix,windows}.cpp.
 //
 // Every way of learning that the program has ended (`wait_for_exit`) also waits until
 // both of its output streams have reached their end, so `lines()` and `error_lines()`
@@ -18,14 +19,23 @@
 #include <thread>
 #include <vector>
 
+#ifndef _WIN32
 #include <sys/types.h>
+#endif
 
 namespace testsupport {
 
+#ifdef _WIN32
+using ProcessId = unsigned long;
+#else
+using ProcessId = pid_t;
+#endif
+
 class ChildProcess {
 public:
-    /// Starts `program` with `arguments`; `environment` entries are added to (or replace
-    /// those of) the test's own environment.
+    /// Starts `program` (UTF-8; on Windows the name of an .exe file, the suffix may be left
+    /// out) with `arguments`; `environment` entries are added to (or replace those of) the
+    /// test's own environment.
     ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
                  const std::map<std::string, std::string>& environment = {});
     ~ChildProcess();
@@ -44,27 +54,43 @@ public:
     bool wait_for_exact_line(const std::string& line,
                              std::chrono::steady_clock::duration deadline = std::chrono::seconds(20));
 
+#ifndef _WIN32
     void send_signal(int signal_number);
+#endif
+    /// Asks the program to end as its platform's user would: SIGTERM on POSIX; on Windows a
+    /// close request (WM_CLOSE) to each of its top-level windows or, when it has none, a
+    /// Ctrl-Break to its console process group. False when nothing could be delivered.
+    bool request_end();
     /// The exit status once the program has ended by itself (not by a signal) and its
     /// output has been read to the end; empty when that has not happened by the deadline
     /// or the program was killed by a signal.
     std::optional<int> wait_for_exit(std::chrono::steady_clock::duration deadline = std::chrono::seconds(20));
-    pid_t pid() const { return pid_; }
+    ProcessId pid() const { return pid_; }
 
 private:
     bool any_line(const std::function<bool(const std::string&)>& matches,
                   std::chrono::steady_clock::duration deadline) const;
-    void read_output(int output, int error);
     bool output_ended() const;
 
-    pid_t pid_ = -1;
+    ProcessId pid_ = 0;
     std::optional<int> status_;
     mutable std::mutex mutex_;
     std::vector<std::string> lines_;
     std::vector<std::string> error_lines_;
+#ifdef _WIN32
+    // Each stream (0 output, 1 error) has a reader thread that reads until the pipe's end.
+    void read_output(int stream, void* pipe, std::vector<std::string>& target);
+    void* process_ = nullptr;  // HANDLE
+    bool stopping_ = false;
+    std::array<bool, 2> reader_ended_{false, false};
+    std::array<unsigned long, 2> reader_threads_{0, 0};  // their Windows thread ids
+    std::array<std::thread, 2> readers_;
+#else
+    void read_output(int output, int error);
     bool output_ended_ = false;
     std::array<int, 2> stop_{-1, -1};  // written to when the reader must stop early
     std::thread reader_;
+#endif
 };
 
 template <typename Predicate>

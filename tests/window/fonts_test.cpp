@@ -1,5 +1,6 @@
 // The system font lookup and the cache of rendered lines, on this system's real fonts.
 #include "platform/fonts.hpp"
+#include "screens.hpp"
 #include "text_cache.hpp"
 
 #include <gtest/gtest.h>
@@ -13,9 +14,6 @@
 namespace {
 
 using vorivaver::find_font;
-
-// The characters of the screens' Japanese texts, the middle dot U+30FB among them.
-constexpr char32_t JAPANESE_CHARACTERS[] = U"接続中確認事項実行有効番号初期値プラグイン・ポートゲームパッド見つかりません名前電源";
 
 struct FontDeleter {
     void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
@@ -34,6 +32,9 @@ protected:
     }
 };
 
+#ifndef _WIN32
+// Any family by its name, through fontconfig. (On Windows a family is looked up by the
+// name of its file, and the test machines have no family other than the fallback's.)
 TEST_F(Fonts, FindsAnInstalledFamilyAndItsFaceInACollection) {
     // One of the later faces of the Noto CJK collection (scripts/setup installs it).
     const auto file = find_font("Noto Sans Mono CJK KR");
@@ -43,6 +44,7 @@ TEST_F(Fonts, FindsAnInstalledFamilyAndItsFaceInACollection) {
     ASSERT_TRUE(font);
     EXPECT_STREQ(TTF_FontFaceFamilyName(font.get()), "Noto Sans Mono CJK KR");
 }
+#endif
 
 TEST_F(Fonts, FallsBackToAFontThatShowsTheJapaneseTexts) {
     // "meiryo" is not installed here; fontconfig would offer DejaVu Sans for it.
@@ -52,7 +54,7 @@ TEST_F(Fonts, FallsBackToAFontThatShowsTheJapaneseTexts) {
         ASSERT_TRUE(file);
         const Font font = open(*file);
         ASSERT_TRUE(font);
-        for (char32_t character : std::u32string_view(JAPANESE_CHARACTERS)) {
+        for (char32_t character : vorivaver::SCREEN_CHARACTERS) {
             EXPECT_TRUE(TTF_GlyphIsProvided32(font.get(), character)) << "U+" << std::hex << int(character);
         }
     }

@@ -202,4 +202,33 @@ TEST(PadScreen, ShowsBallsAfterHats) {
     EXPECT_EQ(pad_screen(gamepad), expected);
 }
 
+// The characters of a UTF-8 text.
+std::u32string decoded(const std::string& text) {
+    std::u32string characters;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int length = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
+        char32_t c = length == 1 ? lead : lead & (0x7f >> length);
+        for (int k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3f);
+        characters.push_back(c);
+        i += length;
+    }
+    return characters;
+}
+
+TEST(Screens, UseNoCharacterBeyondThoseTheFontCheckCovers) {
+    // The font lookup on Windows takes only a font that has SCREEN_CHARACTERS: a character
+    // missing from them would show as a box.
+    RecordingCanvas canvas;
+    vorivaver::showConnectingMessage(canvas, "failure");
+    vorivaver::showNoGamepadMessage(canvas);
+    vorivaver::showPad(canvas, vorivaver::Gamepad(std::make_unique<JoystickWithBall>()));
+    for (const auto& drawn : canvas.texts) {
+        for (char32_t c : decoded(drawn.text)) {
+            if (c >= 0x80) EXPECT_NE(vorivaver::SCREEN_CHARACTERS.find(c), std::u32string_view::npos)
+                               << drawn.text << ": U+" << std::hex << static_cast<int>(c);
+        }
+    }
+}
+
 }  // namespace

@@ -174,6 +174,8 @@ bool ChildProcess::wait_for_exact_line(const std::string& line, std::chrono::ste
 
 void ChildProcess::send_signal(int signal_number) { kill(pid_, signal_number); }
 
+bool ChildProcess::request_end() { return kill(pid_, SIGTERM) == 0; }
+
 std::optional<int> ChildProcess::wait_for_exit(std::chrono::steady_clock::duration deadline) {
     const auto give_up = std::chrono::steady_clock::now() + deadline;
     while (!status_ || !output_ended()) {

@@ -1,0 +1,11 @@
+#include "platform/process.hpp"
+
+#include "ombrixapi/log.hpp"
+
+namespace vorivaver::platform {
+
+void prepare_desktop_process() {}
+
+void report_fatal_error(const std::string& text) { ombrixapi::log_line(text); }
+
+}  // namespace vorivaver::platform

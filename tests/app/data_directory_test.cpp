@@ -1,0 +1,64 @@
+// Where the plugin keeps its files: the override every platform honours, and on Linux the
+// XDG rule it falls back to.
+
+#include "app/token_store.hpp"
+#include "environment.hpp"
+#include "test_programs.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace {
+
+using testsupport::set_environment;
+using testsupport::unset_environment;
+
+// Sets a variable for the life of the object and then restores what was there.
+class ScopedVariable {
+public:
+    ScopedVariable(std::string name, const std::optional<std::string>& value) : name_(std::move(name)) {
+        if (const char* old = std::getenv(name_.c_str())) old_ = old;
+        value ? set_environment(name_, *value) : unset_environment(name_);
+    }
+    ~ScopedVariable() { old_ ? set_environment(name_, *old_) : unset_environment(name_); }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    std::string name_;
+    std::optional<std::string> old_;
+};
+
+TEST(DataDirectory, TheOverrideNamesTheFolderItself) {
+    const auto folder = std::filesystem::temp_directory_path() / "vorivaver-override";
+    const ScopedVariable chosen("VORIVAVER_DATA_DIR", testsupport::utf8(folder));
+    EXPECT_EQ(vorivaver::data_directory(), folder);
+    EXPECT_EQ(vorivaver::get_app_data_path("token.txt"), folder / "token.txt");
+}
+
+TEST(DataDirectory, ARelativeOverrideIsTakenFromTheCurrentDirectory) {
+    const ScopedVariable chosen("VORIVAVER_DATA_DIR", "portable-data");
+    EXPECT_EQ(vorivaver::data_directory(), std::filesystem::current_path() / "portable-data");
+}
+
+#ifdef __linux__
+TEST(DataDirectory, WithoutTheOverrideLinuxFollowsXdgDataHome) {
+    const ScopedVariable no_override("VORIVAVER_DATA_DIR", std::nullopt);
+    {
+        const ScopedVariable data_home("XDG_DATA_HOME", "/srv/data");
+        EXPECT_EQ(vorivaver::data_directory(), std::filesystem::path("/srv/data/vORivaver"));
+    }
+    const ScopedVariable home("HOME", "/home/someone");
+    for (const std::optional<std::string> ignored : {std::optional<std::string>("relative/data"),
+                                                     std::optional<std::string>(""), std::optional<std::string>()}) {
+        const ScopedVariable data_home("XDG_DATA_HOME", ignored);
+        EXPECT_EQ(vorivaver::data_directory(), std::filesystem::path("/home/someone/.local/share/vORivaver"));
+    }
+}
+#endif
+
+}  // namespace

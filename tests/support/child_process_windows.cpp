@@ -1,0 +1,263 @@
+#include "child_process.hpp"
+
+#include <algorithm>
+#include <cwchar>
+#include <cwctype>
+#include <map>
+#include <stdexcept>
+
+#include <windows.h>
+
+namespace testsupport {
+namespace {
+
+std::wstring wide(const std::string& text) {
+    if (text.empty()) return {};
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring result(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), length);
+    return result;
+}
+
+std::string last_error_text() { return std::to_string(GetLastError()); }
+
+// One argument quoted so that the C runtime's command line parser gives it back unchanged.
+std::wstring quoted(const std::wstring& argument) {
+    if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring::npos) return argument;
+    std::wstring result = L"\"";
+    for (auto c = argument.begin();; ++c) {
+        std::size_t backslashes = 0;
+        while (c != argument.end() && *c == L'\\') {
+            ++c;
+            ++backslashes;
+        }
+        if (c == argument.end()) {
+            result.append(backslashes * 2, L'\\');
+            break;
+        }
+        if (*c == L'"') {
+            result.append(backslashes * 2 + 1, L'\\');
+        } else {
+            result.append(backslashes, L'\\');
+        }
+        result.push_back(*c);
+    }
+    return result + L"\"";
+}
+
+// Environment names compare without regard to case on Windows.
+struct NameLess {
+    bool operator()(const std::wstring& a, const std::wstring& b) const {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](wchar_t x, wchar_t y) {
+            return std::towupper(x) < std::towupper(y);
+        });
+    }
+};
+
+// The test's environment with `extra` laid over it, as the sorted block CreateProcessW takes.
+std::wstring environment_block(const std::map<std::string, std::string>& extra) {
+    std::map<std::wstring, std::wstring, NameLess> merged;
+    if (wchar_t* strings = GetEnvironmentStringsW()) {
+        for (const wchar_t* entry = strings; *entry; entry += std::wcslen(entry) + 1) {
+            const std::wstring text(entry);
+            // Entries such as "=C:=C:\\dir" start with '=': the name includes it.
+            const auto equals = text.find(L'=', 1);
+            if (equals != std::wstring::npos) merged[text.substr(0, equals)] = text.substr(equals + 1);
+        }
+        FreeEnvironmentStringsW(strings);
+    }
+    for (const auto& [name, value] : extra) merged[wide(name)] = wide(value);
+    std::wstring block;
+    for (const auto& [name, value] : merged) block += name + L"=" + value + L'\0';
+    return block + L'\0';
+}
+
+void take_lines(std::string& pending, std::vector<std::string>& lines, bool ended) {
+    std::size_t end;
+    while ((end = pending.find('\n')) != std::string::npos) {
+        std::string line = pending.substr(0, end);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        pending.erase(0, end + 1);
+    }
+    if (ended && !pending.empty()) {
+        lines.push_back(pending);
+        pending.clear();
+    }
+}
+
+struct Pipe {
+    HANDLE read = nullptr;
+    HANDLE write = nullptr;
+};
+
+// A pipe whose writing end the child inherits and whose reading end it does not.
+Pipe make_pipe() {
+    SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    Pipe pipe;
+    if (!CreatePipe(&pipe.read, &pipe.write, &inheritable, 0)) throw std::runtime_error("CreatePipe: " + last_error_text());
+    SetHandleInformation(pipe.read, HANDLE_FLAG_INHERIT, 0);
+    return pipe;
+}
+
+struct WindowSearch {
+    DWORD process;
+    int closed = 0;
+};
+
+BOOL CALLBACK close_window_of(HWND window, LPARAM search_address) {
+    auto* search = reinterpret_cast<WindowSearch*>(search_address);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == search->process && PostMessageW(window, WM_CLOSE, 0, 0)) ++search->closed;
+    return TRUE;
+}
+
+}  // namespace
+
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
+                           const std::map<std::string, std::string>& environment) {
+    const Pipe output = make_pipe();
+    const Pipe error = make_pipe();
+    SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE input = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+
+    std::wstring command_line = quoted(wide(program));
+    for (const auto& argument : arguments) command_line += L" " + quoted(wide(argument));
+    std::wstring block = environment_block(environment);
+
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = input;
+    startup.hStdOutput = output.write;
+    startup.hStdError = error.write;
+    PROCESS_INFORMATION started{};
+    // No application name: Windows takes the program from the command line, adding ".exe"
+    // and searching the path as a shell would.
+    const BOOL created = CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE,
+                                        CREATE_UNICODE_ENVIRONMENT | CREATE_NEW_PROCESS_GROUP, block.data(), nullptr,
+                                        &startup, &started);
+    const std::string reason = created ? "" : last_error_text();
+    CloseHandle(output.write);
+    CloseHandle(error.write);
+    if (input != INVALID_HANDLE_VALUE) CloseHandle(input);
+    if (!created) {
+        CloseHandle(output.read);
+        CloseHandle(error.read);
+        throw std::runtime_error("CreateProcessW " + program + ": error " + reason);
+    }
+    CloseHandle(started.hThread);
+    process_ = started.hProcess;
+    pid_ = started.dwProcessId;
+    readers_[0] = std::thread([this, pipe = output.read] { read_output(0, pipe, lines_); });
+    readers_[1] = std::thread([this, pipe = error.read] { read_output(1, pipe, error_lines_); });
+}
+
+ChildProcess::~ChildProcess() {
+    if (!status_) {
+        TerminateProcess(process_, 1);
+        WaitForSingleObject(process_, INFINITE);
+    }
+    // A process the program started may still hold its output open: the readers' blocking
+    // reads are cancelled rather than waited for until that process ends.
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    for (int i = 0; i < 2; ++i) {
+        for (;;) {
+            std::unique_lock lock(mutex_);
+            if (reader_ended_[i]) break;
+            if (HANDLE thread = OpenThread(THREAD_TERMINATE, FALSE, reader_threads_[i])) {
+                CancelSynchronousIo(thread);
+                CloseHandle(thread);
+            }
+            lock.unlock();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        readers_[i].join();
+    }
+    CloseHandle(process_);
+}
+
+void ChildProcess::read_output(int stream, void* pipe, std::vector<std::string>& target) {
+    {
+        std::lock_guard lock(mutex_);
+        reader_threads_[stream] = GetCurrentThreadId();
+    }
+    std::string pending;
+    char buffer[4096];
+    for (;;) {
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_) break;
+        }
+        DWORD count = 0;
+        const bool ended = !ReadFile(pipe, buffer, sizeof buffer, &count, nullptr) || count == 0;
+        if (!ended) pending.append(buffer, count);
+        std::lock_guard lock(mutex_);
+        take_lines(pending, target, ended);
+        if (ended) break;
+    }
+    CloseHandle(pipe);
+    std::lock_guard lock(mutex_);
+    reader_ended_[stream] = true;
+}
+
+bool ChildProcess::output_ended() const {
+    std::lock_guard lock(mutex_);
+    return reader_ended_[0] && reader_ended_[1];
+}
+
+std::vector<std::string> ChildProcess::lines() const {
+    std::lock_guard lock(mutex_);
+    return lines_;
+}
+
+std::vector<std::string> ChildProcess::error_lines() const {
+    std::lock_guard lock(mutex_);
+    return error_lines_;
+}
+
+bool ChildProcess::any_line(const std::function<bool(const std::string&)>& matches,
+                            std::chrono::steady_clock::duration deadline) const {
+    const auto give_up = std::chrono::steady_clock::now() + deadline;
+    for (;;) {
+        {
+            std::lock_guard lock(mutex_);
+            if (std::any_of(lines_.begin(), lines_.end(), matches)) return true;
+        }
+        if (std::chrono::steady_clock::now() >= give_up) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+bool ChildProcess::wait_for_exact_line(const std::string& line, std::chrono::steady_clock::duration deadline) {
+    return wait_for_line([&](const std::string& candidate) { return candidate == line; }, deadline);
+}
+
+bool ChildProcess::request_end() {
+    WindowSearch search{pid_};
+    EnumWindows(close_window_of, reinterpret_cast<LPARAM>(&search));
+    if (search.closed > 0) return true;
+    return GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, pid_) != 0;
+}
+
+std::optional<int> ChildProcess::wait_for_exit(std::chrono::steady_clock::duration deadline) {
+    const auto give_up = std::chrono::steady_clock::now() + deadline;
+    while (!status_ || !output_ended()) {
+        if (!status_ && WaitForSingleObject(process_, 0) == WAIT_OBJECT_0) {
+            DWORD code = 0;
+            GetExitCodeProcess(process_, &code);
+            status_ = static_cast<int>(code);
+            continue;
+        }
+        if (std::chrono::steady_clock::now() >= give_up) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return *status_;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,25 @@
+#pragma once
+// A new, empty folder of the test's own in the system's temporary folder.
+
+#include <filesystem>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+namespace testsupport {
+
+/// Creates a folder named `prefix` and a random suffix; throws when none can be made.
+inline std::filesystem::path make_temp_folder(const std::string& prefix) {
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    const auto base = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const auto candidate = base / (prefix + std::to_string(random() % 1'000'000'000));
+        std::error_code error;
+        if (std::filesystem::create_directory(candidate, error)) return candidate;
+    }
+    throw std::runtime_error("cannot create a temporary folder in " + base.string());
+}
+
+}  // namespace testsupport

@@ -1,0 +1,45 @@
+#pragma once
+// The project's programs as tests start them: they are built into the same folder as the
+// test programs.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace testsupport {
+
+/// The folder holding the running test program.
+inline std::filesystem::path test_program_folder() {
+#ifdef _WIN32
+    std::vector<wchar_t> buffer(MAX_PATH);
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length < buffer.size()) return std::filesystem::path(std::wstring(buffer.data(), length)).parent_path();
+        buffer.resize(buffer.size() * 2);
+    }
+#else
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path();
+#endif
+}
+
+/// The path of the project's program `name` ("vorivaver", "ombrix-stage-sim"), with the
+/// platform's suffix for executables.
+inline std::filesystem::path program_path(const std::string& name) {
+#ifdef _WIN32
+    return test_program_folder() / (name + ".exe");
+#else
+    return test_program_folder() / name;
+#endif
+}
+
+/// A path as UTF-8 text, the form ChildProcess and the host take.
+inline std::string utf8(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+}  // namespace testsupport
