@@ -12,8 +12,6 @@
 #include "token_store.hpp"
 #include "ombrixapi/log.hpp"
 
-// The program keeps its own main() on Windows too, instead of SDL's WinMain wrapper.
-#define SDL_MAIN_HANDLED
 #include <SDL.h>
 
 #include <boost/asio/co_spawn.hpp>

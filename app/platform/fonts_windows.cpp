@@ -14,6 +14,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cwctype>
 #include <filesystem>
 #include <initializer_list>
@@ -51,22 +52,6 @@ bool is_font_file(const std::filesystem::path& file) {
     return extension == L".ttf" || extension == L".ttc" || extension == L".otf";
 }
 
-// The faces of `file` (several in a collection) that SDL2_ttf can open.
-std::vector<std::pair<FontFile, Font>> faces(const std::filesystem::path& file) {
-    std::vector<std::pair<FontFile, Font>> opened;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) return opened;
-    const std::string path = platform::utf8_text(file);
-    for (long index = 0;; ++index) {
-        Font font(TTF_OpenFontIndex(path.c_str(), PROBE_SIZE, index));
-        if (!font) break;
-        const long count = TTF_FontFaces(font.get());
-        opened.emplace_back(FontFile{path, static_cast<int>(index)}, std::move(font));
-        if (index + 1 >= count) break;
-    }
-    return opened;
-}
-
 bool same_family(const char* name, std::string_view family) {
     return name && std::string_view(name).size() == family.size() &&
            std::equal(family.begin(), family.end(), name,
@@ -81,15 +66,24 @@ bool shows_the_screens(TTF_Font* font) {
                        [font](char32_t c) { return TTF_GlyphIsProvided32(font, c) != 0; });
 }
 
-// The first face among `files`, in order, that is fit for the screens (and, when `family`
-// is given, has that family name).
-std::optional<FontFile> first_fit(const std::vector<std::filesystem::path>& files, std::string_view family = {}) {
-    for (const auto& file : files) {
-        for (auto& [found, font] : faces(file)) {
-            if (!family.empty() && !same_family(TTF_FontFaceFamilyName(font.get()), family)) continue;
-            if (shows_the_screens(font.get())) return found;
-        }
+// The first face of `file` (a collection has several) that SDL2_ttf opens, that is fit
+// for the screens and, when `family` is given, has that family name.
+std::optional<FontFile> fitting_face(const std::filesystem::path& file, std::string_view family) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
+    const std::string path = platform::utf8_text(file);
+    for (long index = 0;; ++index) {
+        const Font font(TTF_OpenFontIndex(path.c_str(), PROBE_SIZE, index));
+        if (!font) return std::nullopt;
+        const bool named = family.empty() || same_family(TTF_FontFaceFamilyName(font.get()), family);
+        if (named && shows_the_screens(font.get())) return FontFile{path, static_cast<int>(index)};
+        if (index + 1 >= TTF_FontFaces(font.get())) return std::nullopt;
     }
+}
+
+std::optional<FontFile> first_fit(const std::vector<std::filesystem::path>& files, std::string_view family = {}) {
+    for (const auto& file : files)
+        if (auto found = fitting_face(file, family)) return found;
     return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 // The test helper that runs programs: what a quickly-exiting program wrote must all be
 // there once its end has been seen, on both of its streams.
 #include "child_process.hpp"
+#include "test_programs.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,19 +12,9 @@
 
 namespace {
 
-// The shell that runs each case's commands: sh on POSIX, cmd on Windows.
-#ifdef _WIN32
-testsupport::ChildProcess shell(const std::string& command) { return {"cmd", {"/c", command}}; }
-const std::string NUMBERS_TO_BOTH_STREAMS =
-    "(for /l %i in (1,1,300) do @echo %i) & (for /l %i in (1,1,40) do @echo %i) 1>&2";
-const std::string LAST_LINES_WITHOUT_LINE_END = "(echo one& <nul set /p =two) & (<nul set /p =oops) 1>&2";
-const std::string STARTED_THEN_RUNS_ON = "echo started& ping -n 30 127.0.0.1 >nul";
-#else
-testsupport::ChildProcess shell(const std::string& command) { return {"/bin/sh", {"-c", command}}; }
-const std::string NUMBERS_TO_BOTH_STREAMS = "seq 1 300; seq 1 40 >&2";
-const std::string LAST_LINES_WITHOUT_LINE_END = "printf 'one\\ntwo'; printf 'oops' >&2";
-const std::string STARTED_THEN_RUNS_ON = "echo started; exec sleep 30";
-#endif
+testsupport::ChildProcess helper(const std::vector<std::string>& arguments) {
+    return {testsupport::utf8(testsupport::program_path("child_process_helper")), arguments};
+}
 
 std::vector<std::string> numbers(int count) {
     std::vector<std::string> lines;
@@ -58,7 +49,7 @@ TEST(ChildProcess, OutputOfAProgramThatEndsAtOnceIsSeenWhole) {
     // exit before the lines.
     const BusyCores busy;
     for (int run = 0; run < 100; ++run) {
-        testsupport::ChildProcess child = shell(NUMBERS_TO_BOTH_STREAMS);
+        testsupport::ChildProcess child = helper({"numbers", "300", "40"});
         ASSERT_EQ(child.wait_for_exit(), 0);
         ASSERT_EQ(child.lines(), numbers(300)) << "run " << run;
         ASSERT_EQ(child.error_lines(), numbers(40)) << "run " << run;
@@ -66,14 +57,14 @@ TEST(ChildProcess, OutputOfAProgramThatEndsAtOnceIsSeenWhole) {
 }
 
 TEST(ChildProcess, KeepsALastLineWithoutLineEnd) {
-    testsupport::ChildProcess child = shell(LAST_LINES_WITHOUT_LINE_END);
+    testsupport::ChildProcess child = helper({"unfinished"});
     ASSERT_EQ(child.wait_for_exit(), 0);
     EXPECT_EQ(child.lines(), (std::vector<std::string>{"one", "two"}));
     EXPECT_EQ(child.error_lines(), (std::vector<std::string>{"oops"}));
 }
 
 TEST(ChildProcess, ReportsNoStatusForAProgramThatOutlivesTheDeadline) {
-    testsupport::ChildProcess child = shell(STARTED_THEN_RUNS_ON);
+    testsupport::ChildProcess child = helper({"linger"});
     ASSERT_TRUE(child.wait_for_exact_line("started"));
     EXPECT_EQ(child.wait_for_exit(std::chrono::milliseconds(50)), std::nullopt);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Whether a file or directory is accessible to the current user alone, as the plugin's
-// token store must leave it: mode 0600 (file) or 0700 (directory) on POSIX; on Windows a
-// protected access list whose one entry grants the current user full access.
+// token store must leave it: mode 0600 (file) or 0700 (directory) on POSIX; on Windows an
+// access list that grants the current user full access and no one else any (the operating
+// system aside).
 
 #include <filesystem>
 #include <string>

@@ -1,10 +1,12 @@
 #include "private_access.hpp"
 
+#include <cwchar>
 #include <memory>
 #include <vector>
 
 #include <windows.h>
 #include <aclapi.h>
+#include <sddl.h>
 
 namespace testsupport {
 namespace {
@@ -25,6 +27,15 @@ std::vector<unsigned char> current_user() {
     return buffer;
 }
 
+std::string sddl_text(PSECURITY_DESCRIPTOR descriptor) {
+    wchar_t* text = nullptr;
+    if (!ConvertSecurityDescriptorToStringSecurityDescriptorW(descriptor, SDDL_REVISION_1, DACL_SECURITY_INFORMATION,
+                                                              &text, nullptr))
+        return "(unreadable)";
+    const std::unique_ptr<wchar_t, LocalDeleter> owned(text);
+    return std::string(text, text + std::wcslen(text));  // SDDL text is ASCII
+}
+
 }  // namespace
 
 std::string private_access_problem(const std::filesystem::path& path) {
@@ -35,20 +46,26 @@ std::string private_access_problem(const std::filesystem::path& path) {
                               nullptr, &descriptor) != ERROR_SUCCESS)
         return "cannot read the access list of " + name;
     const std::unique_ptr<void, LocalDeleter> owned(descriptor);
-    SECURITY_DESCRIPTOR_CONTROL control = 0;
-    DWORD revision = 0;
-    GetSecurityDescriptorControl(descriptor, &control, &revision);
-    if (!(control & SE_DACL_PROTECTED)) return name + " inherits access entries";
-    if (!dacl || dacl->AceCount != 1) return name + " does not have exactly one access entry";
-    void* entry = nullptr;
-    if (!GetAce(dacl, 0, &entry)) return "cannot read the access entry of " + name;
-    const auto* allowed = static_cast<ACCESS_ALLOWED_ACE*>(entry);
-    if (allowed->Header.AceType != ACCESS_ALLOWED_ACE_TYPE) return name + ": its entry does not allow";
-    if ((allowed->Mask & FILE_ALL_ACCESS) != FILE_ALL_ACCESS) return name + ": its entry does not grant full access";
     const auto user = current_user();
     if (user.empty()) return "cannot read the current user";
-    if (!EqualSid(const_cast<DWORD*>(&allowed->SidStart), reinterpret_cast<const TOKEN_USER*>(user.data())->User.Sid))
-        return name + ": its entry names another account than the current user";
+    PSID user_sid = reinterpret_cast<const TOKEN_USER*>(user.data())->User.Sid;
+    // Access for the user and the operating system (which Windows grants itself anyway)
+    // alone. Wine keeps a file's access as Unix mode bits and reads them back as SYSTEM plus
+    // the owner, so an exact copy of the list the plugin set cannot be asked for.
+    bool user_has_full_access = false;
+    for (DWORD i = 0; dacl && i < dacl->AceCount; ++i) {
+        void* entry = nullptr;
+        if (!GetAce(dacl, i, &entry)) return "cannot read an access entry of " + name;
+        if (static_cast<ACE_HEADER*>(entry)->AceType != ACCESS_ALLOWED_ACE_TYPE) continue;
+        const auto* allowed = static_cast<ACCESS_ALLOWED_ACE*>(entry);
+        PSID sid = const_cast<DWORD*>(&allowed->SidStart);
+        if (EqualSid(sid, user_sid)) {
+            user_has_full_access = user_has_full_access || (allowed->Mask & FILE_ALL_ACCESS) == FILE_ALL_ACCESS;
+        } else if (!IsWellKnownSid(sid, WinLocalSystemSid)) {
+            return name + " grants access to others: " + sddl_text(descriptor);
+        }
+    }
+    if (!user_has_full_access) return name + " does not grant its user full access: " + sddl_text(descriptor);
     return {};
 }
 

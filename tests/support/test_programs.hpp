@@ -7,6 +7,10 @@
 #include <vector>
 
 #ifdef _WIN32
+// Without Winsock 1, which must not come before Asio's Winsock 2.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
 #include <windows.h>
 #endif
 

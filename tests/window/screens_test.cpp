@@ -222,11 +222,12 @@ TEST(Screens, UseNoCharacterBeyondThoseTheFontCheckCovers) {
     RecordingCanvas canvas;
     vorivaver::showConnectingMessage(canvas, "failure");
     vorivaver::showNoGamepadMessage(canvas);
-    vorivaver::showPad(canvas, vorivaver::Gamepad(std::make_unique<JoystickWithBall>()));
+    vorivaver::showPad(canvas, vorivaver::Gamepad(std::make_unique<JoystickWithBall>(), "vORivaver"));
     for (const auto& drawn : canvas.texts) {
         for (char32_t c : decoded(drawn.text)) {
-            if (c >= 0x80) EXPECT_NE(vorivaver::SCREEN_CHARACTERS.find(c), std::u32string_view::npos)
-                               << drawn.text << ": U+" << std::hex << static_cast<int>(c);
+            if (c < 0x80) continue;
+            EXPECT_NE(vorivaver::SCREEN_CHARACTERS.find(c), std::u32string_view::npos)
+                << drawn.text << ": U+" << std::hex << static_cast<int>(c);
         }
     }
 }
