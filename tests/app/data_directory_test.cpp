@@ -53,7 +53,7 @@ TEST(DataDirectory, WithoutTheOverrideLinuxFollowsXdgDataHome) {
         EXPECT_EQ(vorivaver::data_directory(), std::filesystem::path("/srv/data/vORivaver"));
     }
     const ScopedVariable home("HOME", "/home/someone");
-    for (const std::optional<std::string> ignored : {std::optional<std::string>("relative/data"),
+    for (const std::optional<std::string>& ignored : {std::optional<std::string>("relative/data"),
                                                      std::optional<std::string>(""), std::optional<std::string>()}) {
         const ScopedVariable data_home("XDG_DATA_HOME", ignored);
         EXPECT_EQ(vorivaver::data_directory(), std::filesystem::path("/home/someone/.local/share/vORivaver"));
