@@ -61,12 +61,7 @@ public:
     SecurityDescriptor(const SecurityDescriptor&) = delete;
     SecurityDescriptor& operator=(const SecurityDescriptor&) = delete;
     SECURITY_ATTRIBUTES attributes() { return {sizeof(SECURITY_ATTRIBUTES), descriptor_, FALSE}; }
-    PACL dacl() const {
-        BOOL present = FALSE, defaulted = FALSE;
-        PACL dacl = nullptr;
-        GetSecurityDescriptorDacl(descriptor_, &present, &dacl, &defaulted);
-        return dacl;
-    }
+    PSECURITY_DESCRIPTOR get() const { return descriptor_; }
 
 private:
     PSECURITY_DESCRIPTOR descriptor_ = nullptr;
@@ -95,30 +90,35 @@ void create_private_directories(const std::filesystem::path& directory) {
 }
 
 void write_private_file(const std::filesystem::path& file, std::string_view content) {
+    // The content goes into a new file that is private from its creation on, which then
+    // replaces the old one in a single step: an existing file keeps its own access list
+    // when overwritten, and changing that list afterwards is not reliable (under Wine it
+    // widens the file's access), so the old file is never written to.
     SecurityDescriptor descriptor(private_sddl(false));
     SECURITY_ATTRIBUTES attributes = descriptor.attributes();
-    HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE | WRITE_DAC, 0, &attributes, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    std::filesystem::path fresh = file;
+    fresh += L".new";
+    DeleteFileW(fresh.c_str());  // a leftover of an interrupted write, with unknown access
+    HANDLE handle = CreateFileW(fresh.c_str(), GENERIC_WRITE, 0, &attributes, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) throw_last_error(utf8_text(file));
-    // CREATE_ALWAYS keeps the access list of an existing file: restrict it explicitly
-    // before the content goes in.
-    const DWORD restricted = SetSecurityInfo(handle, SE_FILE_OBJECT,
-                                             DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr,
-                                             nullptr, descriptor.dacl(), nullptr);
-    DWORD error = restricted;
-    if (error == ERROR_SUCCESS) {
-        DWORD written = 0;
-        if (!WriteFile(handle, content.data(), static_cast<DWORD>(content.size()), &written, nullptr))
-            error = GetLastError();
-        else if (written != content.size())
-            error = ERROR_WRITE_FAULT;
-    }
+    DWORD error = ERROR_SUCCESS;
+    DWORD written = 0;
+    if (!WriteFile(handle, content.data(), static_cast<DWORD>(content.size()), &written, nullptr))
+        error = GetLastError();
+    else if (written != content.size())
+        error = ERROR_WRITE_FAULT;
     if (!CloseHandle(handle) && error == ERROR_SUCCESS) error = GetLastError();
-    if (error != ERROR_SUCCESS) throw std::system_error(static_cast<int>(error), std::system_category(), utf8_text(file));
+    if (error == ERROR_SUCCESS &&
+        !MoveFileExW(fresh.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        error = GetLastError();
+    if (error != ERROR_SUCCESS) {
+        DeleteFileW(fresh.c_str());
+        throw std::system_error(static_cast<int>(error), std::system_category(), utf8_text(file));
+    }
 }
 
 FileHandle open_private_append(const std::filesystem::path& file) {
-    SecurityDescriptor descriptor(PRIVATE_FILE_SDDL);
+    SecurityDescriptor descriptor(private_sddl(false));
     SECURITY_ATTRIBUTES attributes = descriptor.attributes();
     // FILE_FLAG_OPEN_REPARSE_POINT opens a link itself, never what it points to; it is
     // refused below, as is anything that is not a plain file. Replacing the access list

@@ -136,9 +136,14 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     PROCESS_INFORMATION started{};
     // No application name: Windows takes the program from the command line, adding ".exe"
     // and searching the path as a shell would.
-    const BOOL created = CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE,
-                                        CREATE_UNICODE_ENVIRONMENT | CREATE_NEW_PROCESS_GROUP, block.data(), nullptr,
-                                        &startup, &started);
+    // Wine now and then fails to start a process with an internal error: tried again.
+    BOOL created = FALSE;
+    for (int attempt = 0; attempt < 3 && !created; ++attempt) {
+        created = CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE,
+                                 CREATE_UNICODE_ENVIRONMENT | CREATE_NEW_PROCESS_GROUP, block.data(), nullptr, &startup,
+                                 &started);
+        if (!created && GetLastError() != ERROR_INTERNAL_ERROR) break;
+    }
     const std::string reason = created ? "" : last_error_text();
     CloseHandle(output.write);
     CloseHandle(error.write);
