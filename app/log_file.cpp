@@ -1,6 +1,7 @@
 #include "log_file.hpp"
 
 #include "constants.hpp"
+#include "platform/paths.hpp"
 #include "token_store.hpp"
 #include "ombrixapi/log.hpp"
 
@@ -12,15 +13,20 @@
 namespace vorivaver {
 namespace {
 
+using platform::utf8_text;
+
 std::filesystem::path older_path_of(const std::filesystem::path& path) {
-    return path.parent_path() / (path.stem().string() + ".old" + path.extension().string());
+    std::filesystem::path older = path.parent_path() / path.stem();
+    older += ".old";
+    older += path.extension();
+    return older;
 }
 
 // Why `path` could not be opened: what stands in its place, or the system's description.
 std::string open_failure(const std::filesystem::path& path, const std::system_error& error) {
     std::error_code ignored;
     const auto status = std::filesystem::symlink_status(path, ignored);
-    const std::string quoted = "'" + path.string() + "'";
+    const std::string quoted = "'" + utf8_text(path) + "'";
     if (std::filesystem::is_symlink(status)) return quoted + " is a symbolic link; it is not followed";
     if (std::filesystem::is_directory(status)) return quoted + " is a directory";
     return error.code().message() + ": " + quoted;
@@ -52,7 +58,7 @@ LogFile::LogFile(std::filesystem::path path, std::uintmax_t limit)
     try {
         platform::create_private_directories(path_.parent_path());
     } catch (const std::filesystem::filesystem_error& error) {
-        fail(error.code().message() + ": '" + error.path1().string() + "'");
+        fail(error.code().message() + ": '" + utf8_text(error.path1()) + "'");
         return;
     }
     open();
@@ -78,7 +84,7 @@ bool LogFile::write(std::string_view line) {
     const bool written = std::fwrite(line.data(), 1, line.size(), file_.get()) == line.size() &&
                          std::fputc('\n', file_.get()) != EOF && std::fflush(file_.get()) == 0;
     if (!written) {
-        fail(std::error_code(errno, std::generic_category()).message() + ": '" + path_.string() + "'");
+        fail(std::error_code(errno, std::generic_category()).message() + ": '" + utf8_text(path_) + "'");
         return false;
     }
     size_ += length;
@@ -90,7 +96,7 @@ bool LogFile::rotate() {
     std::error_code error;
     std::filesystem::rename(path_, older_path_, error);
     if (error) {
-        fail("cannot make '" + path_.string() + "' the older log file '" + older_path_.string() +
+        fail("cannot make '" + utf8_text(path_) + "' the older log file '" + utf8_text(older_path_) +
              "': " + error.message());
         return false;
     }

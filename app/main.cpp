@@ -1,13 +1,14 @@
 // vORivaver: the program entry. The command line may name the host's plugin port; then one
 // copy per user runs the frame loop until the window is closed (or SIGINT/SIGTERM, which
 // SDL turns into the same quit event; on Windows a console's Ctrl-C or closing, see
-// platform/process.hpp), logging to standard output and the log file.
+// platform/desktop_program.hpp), logging to standard output and the log file.
 
 #include "command_line.hpp"
 #include "constants.hpp"
 #include "frame_loop.hpp"
 #include "log_file.hpp"
-#include "platform/process.hpp"
+#include "platform/paths.hpp"
+#include "platform/desktop_program.hpp"
 #include "single_instance.hpp"
 #include "token_store.hpp"
 #include "ombrixapi/log.hpp"
@@ -25,7 +26,7 @@ constexpr int EXIT_BAD_COMMAND_LINE = 2;
 
 std::string log_file_location() {
     try {
-        return vorivaver::get_app_data_path(vorivaver::LOG_FILE).string();
+        return vorivaver::platform::utf8_text(vorivaver::get_app_data_path(vorivaver::LOG_FILE));
     } catch (const std::exception&) {
         return std::string(vorivaver::LOG_FILE) + " in vORivaver's data folder";
     }
@@ -54,7 +55,7 @@ int run(const vorivaver::HostAddress& host) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    vorivaver::platform::prepare_desktop_process();
+    vorivaver::platform::prepare_desktop_program();
     vorivaver::CommandLine command_line;
     try {
         command_line = vorivaver::parse_command_line(argc, argv);

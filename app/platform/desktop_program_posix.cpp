@@ -1,10 +1,10 @@
-#include "platform/process.hpp"
+#include "platform/desktop_program.hpp"
 
 #include "ombrixapi/log.hpp"
 
 namespace vorivaver::platform {
 
-void prepare_desktop_process() {}
+void prepare_desktop_program() {}
 
 void report_fatal_error(const std::string& text) { ombrixapi::log_line(text); }
 

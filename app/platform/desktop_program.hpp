@@ -1,7 +1,7 @@
 #pragma once
 // How the program fits its platform as a desktop program: starting, being asked to end,
 // and telling the user it cannot run. One implementation per platform family:
-// process_{posix,windows}.cpp.
+// desktop_program_{posix,windows}.cpp.
 
 #include <string>
 
@@ -13,7 +13,7 @@ namespace vorivaver::platform {
 /// it; started from a console, it writes its log lines there (unless its output is
 /// redirected already), and that console's Ctrl-C, Ctrl-Break or closing, and the user
 /// logging off, end it as closing its window does: with exit status 0.
-void prepare_desktop_process();
+void prepare_desktop_program();
 
 /// Tells the user why the program cannot run: a log line, and on Windows also a message
 /// box when nothing receives the program's output (started from Explorer, say).

@@ -1,4 +1,4 @@
-#include "platform/process.hpp"
+#include "platform/desktop_program.hpp"
 
 #include "ombrixapi/log.hpp"
 
@@ -33,7 +33,7 @@ BOOL WINAPI on_console_event(DWORD event) {
 
 }  // namespace
 
-void prepare_desktop_process() {
+void prepare_desktop_program() {
     output_is_received = is_usable(GetStdHandle(STD_OUTPUT_HANDLE));
     if (AttachConsole(ATTACH_PARENT_PROCESS) && !output_is_received) {
         // Started from a console without redirection: the log lines go to that console.
