@@ -16,8 +16,9 @@ namespace vorivaver::platform {
 void create_private_directories(const std::filesystem::path& directory);
 
 /// Makes `content` the whole content of the file at `file`, which afterwards is readable
-/// and writable by the current user alone (also when an earlier file had wider access).
-/// Throws std::system_error on failure.
+/// and writable by the current user alone (also when an earlier file had wider access; on
+/// Windows a new private file takes the old one's place). Throws std::system_error on
+/// failure.
 void write_private_file(const std::filesystem::path& file, std::string_view content);
 
 struct FileCloser {
@@ -26,10 +27,10 @@ struct FileCloser {
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 /// Opens the regular file at `file` for appending (binary), creating it readable and
-/// writable by the current user alone; an existing file is restricted to the current user
-/// as well. A symbolic link (on Windows, any reparse point) in the file's place is never
-/// followed, and anything but a regular file is refused. Throws std::system_error on
-/// failure.
+/// writable by the current user alone. An existing file that others may access is made
+/// private too, its content kept (on Windows it makes way for a private copy of itself).
+/// A symbolic link (on Windows, any reparse point) in the file's place is never followed,
+/// and anything but a regular file is refused. Throws std::system_error on failure.
 FileHandle open_private_append(const std::filesystem::path& file);
 
 }  // namespace vorivaver::platform

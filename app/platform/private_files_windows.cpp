@@ -2,6 +2,7 @@
 
 #include "platform/paths.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -24,30 +25,40 @@ struct LocalDeleter {
     void operator()(void* memory) const { LocalFree(memory); }
 };
 
-// The current user's SID as text ("S-1-5-21-..."), read from the process token.
-std::wstring current_user_sid() {
-    HANDLE token = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) throw_last_error("OpenProcessToken");
-    DWORD size = 0;
-    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-    std::vector<unsigned char> buffer(size);
-    const bool read = size > 0 && GetTokenInformation(token, TokenUser, buffer.data(), size, &size);
-    const DWORD error = GetLastError();
-    CloseHandle(token);
-    if (!read) throw std::system_error(static_cast<int>(error), std::system_category(), "GetTokenInformation");
-    wchar_t* text = nullptr;
-    if (!ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &text))
-        throw_last_error("ConvertSidToStringSidW");
-    const std::unique_ptr<wchar_t, LocalDeleter> owned(text);
-    return std::wstring(text);
-}
+// The current user's SID, read from the process token.
+class CurrentUser {
+public:
+    CurrentUser() {
+        HANDLE token = nullptr;
+        if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) throw_last_error("OpenProcessToken");
+        DWORD size = 0;
+        GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+        buffer_.resize(size);
+        const bool read = size > 0 && GetTokenInformation(token, TokenUser, buffer_.data(), size, &size);
+        const DWORD error = GetLastError();
+        CloseHandle(token);
+        if (!read) throw std::system_error(static_cast<int>(error), std::system_category(), "GetTokenInformation");
+    }
+    PSID sid() const { return reinterpret_cast<const TOKEN_USER*>(buffer_.data())->User.Sid; }
+
+    /// The SID as text ("S-1-5-21-...").
+    std::wstring sid_text() const {
+        wchar_t* text = nullptr;
+        if (!ConvertSidToStringSidW(sid(), &text)) throw_last_error("ConvertSidToStringSidW");
+        const std::unique_ptr<wchar_t, LocalDeleter> owned(text);
+        return std::wstring(text);
+    }
+
+private:
+    std::vector<unsigned char> buffer_;
+};
 
 // A protected DACL that grants full access to the current user alone, named by the user's
 // SID. (OWNER RIGHTS would not do: under Wine it withholds the right to delete the file,
 // and the plugin must be able to remove a refused token.) `inherit` adds the flags that
 // pass the entry on to what is created inside a directory.
 std::wstring private_sddl(bool inherit) {
-    return L"D:P(A;" + std::wstring(inherit ? L"OICI" : L"") + L";FA;;;" + current_user_sid() + L")";
+    return L"D:P(A;" + std::wstring(inherit ? L"OICI" : L"") + L";FA;;;" + CurrentUser().sid_text() + L")";
 }
 
 // A security descriptor made from SDDL text, freed when it goes.
@@ -61,11 +72,122 @@ public:
     SecurityDescriptor(const SecurityDescriptor&) = delete;
     SecurityDescriptor& operator=(const SecurityDescriptor&) = delete;
     SECURITY_ATTRIBUTES attributes() { return {sizeof(SECURITY_ATTRIBUTES), descriptor_, FALSE}; }
-    PSECURITY_DESCRIPTOR get() const { return descriptor_; }
 
 private:
     PSECURITY_DESCRIPTOR descriptor_ = nullptr;
 };
+
+// Whether the open file's access list lets no one but the current user in (the operating
+// system aside, which Windows lets in anyway; Wine also reads a private file back with it).
+bool is_private(HANDLE file) {
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetSecurityInfo(file, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl, nullptr,
+                        &descriptor) != ERROR_SUCCESS)
+        return false;
+    const std::unique_ptr<void, LocalDeleter> owned(descriptor);
+    if (!dacl) return false;  // no access list at all: open to everyone
+    const CurrentUser user;
+    for (DWORD i = 0; i < dacl->AceCount; ++i) {
+        void* entry = nullptr;
+        if (!GetAce(dacl, i, &entry)) return false;
+        const BYTE type = static_cast<ACE_HEADER*>(entry)->AceType;
+        if (type == ACCESS_DENIED_ACE_TYPE) continue;  // takes access away, never gives it
+        if (type != ACCESS_ALLOWED_ACE_TYPE) return false;
+        PSID sid = &static_cast<ACCESS_ALLOWED_ACE*>(entry)->SidStart;
+        if (!EqualSid(sid, user.sid()) && !IsWellKnownSid(sid, WinLocalSystemSid)) return false;
+    }
+    return true;
+}
+
+bool write_all(HANDLE file, const char* data, std::size_t size) {
+    while (size > 0) {
+        DWORD written = 0;
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+        if (!WriteFile(file, data, chunk, &written, nullptr)) return false;
+        if (written == 0) {
+            SetLastError(ERROR_WRITE_FAULT);
+            return false;
+        }
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+// Gives `file` new content through a new private file beside it that then takes its place
+// in one step: an existing file keeps its own access list when it is written to, and
+// changing that list afterwards is not reliable (under Wine it widens the file's access),
+// so a file with wider access is never written to, only replaced. `fill` writes the
+// content into the new file's handle and returns false (with the error set) on failure.
+template <typename Fill>
+void replace_with_private_file(const std::filesystem::path& file, Fill fill) {
+    std::filesystem::path fresh = file;
+    fresh += L".new";
+    DeleteFileW(fresh.c_str());  // a leftover of an interrupted replacement, with unknown access
+    SecurityDescriptor descriptor(private_sddl(false));
+    SECURITY_ATTRIBUTES attributes = descriptor.attributes();
+    HANDLE handle = CreateFileW(fresh.c_str(), GENERIC_WRITE, 0, &attributes, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) throw_last_error(utf8_text(file));
+    DWORD error = fill(handle) ? ERROR_SUCCESS : GetLastError();
+    if (!CloseHandle(handle) && error == ERROR_SUCCESS) error = GetLastError();
+    if (error == ERROR_SUCCESS &&
+        !MoveFileExW(fresh.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        error = GetLastError();
+    if (error != ERROR_SUCCESS) {
+        DeleteFileW(fresh.c_str());
+        throw std::system_error(static_cast<int>(error), std::system_category(), utf8_text(file));
+    }
+}
+
+// Opens the regular file at `file` for appending, creating it private when it is missing.
+// A reparse point (a link) is opened itself, never what it points to, and refused like
+// anything else that is not a plain file. `created` tells whether the file is new.
+HANDLE open_for_append(const std::filesystem::path& file, bool& created) {
+    SecurityDescriptor descriptor(private_sddl(false));
+    SECURITY_ATTRIBUTES attributes = descriptor.attributes();
+    HANDLE handle = CreateFileW(file.c_str(), FILE_APPEND_DATA | SYNCHRONIZE | READ_CONTROL, FILE_SHARE_READ,
+                                &attributes, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) throw_last_error(utf8_text(file));
+    created = GetLastError() != ERROR_ALREADY_EXISTS;
+    BY_HANDLE_FILE_INFORMATION information{};
+    DWORD error = ERROR_SUCCESS;
+    if (!GetFileInformationByHandle(handle, &information))
+        error = GetLastError();
+    else if ((information.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0 ||
+             GetFileType(handle) != FILE_TYPE_DISK)
+        error = ERROR_CANT_ACCESS_FILE;
+    if (error != ERROR_SUCCESS) {
+        CloseHandle(handle);
+        throw std::system_error(static_cast<int>(error), std::system_category(), utf8_text(file));
+    }
+    return handle;
+}
+
+// Copies what `file` holds into `target`.
+bool copy_content(const std::filesystem::path& file, HANDLE target) {
+    HANDLE source = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (source == INVALID_HANDLE_VALUE) return false;
+    std::vector<char> buffer(64 * 1024);
+    bool copied = true;
+    for (;;) {
+        DWORD count = 0;
+        if (!ReadFile(source, buffer.data(), static_cast<DWORD>(buffer.size()), &count, nullptr)) {
+            copied = false;
+            break;
+        }
+        if (count == 0) break;
+        if (!write_all(target, buffer.data(), count)) {
+            copied = false;
+            break;
+        }
+    }
+    const DWORD error = GetLastError();
+    CloseHandle(source);
+    SetLastError(error);
+    return copied;
+}
 
 }  // namespace
 
@@ -90,70 +212,33 @@ void create_private_directories(const std::filesystem::path& directory) {
 }
 
 void write_private_file(const std::filesystem::path& file, std::string_view content) {
-    // The content goes into a new file that is private from its creation on, which then
-    // replaces the old one in a single step: an existing file keeps its own access list
-    // when overwritten, and changing that list afterwards is not reliable (under Wine it
-    // widens the file's access), so the old file is never written to.
-    SecurityDescriptor descriptor(private_sddl(false));
-    SECURITY_ATTRIBUTES attributes = descriptor.attributes();
-    std::filesystem::path fresh = file;
-    fresh += L".new";
-    DeleteFileW(fresh.c_str());  // a leftover of an interrupted write, with unknown access
-    HANDLE handle = CreateFileW(fresh.c_str(), GENERIC_WRITE, 0, &attributes, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) throw_last_error(utf8_text(file));
-    DWORD error = ERROR_SUCCESS;
-    DWORD written = 0;
-    if (!WriteFile(handle, content.data(), static_cast<DWORD>(content.size()), &written, nullptr))
-        error = GetLastError();
-    else if (written != content.size())
-        error = ERROR_WRITE_FAULT;
-    if (!CloseHandle(handle) && error == ERROR_SUCCESS) error = GetLastError();
-    if (error == ERROR_SUCCESS &&
-        !MoveFileExW(fresh.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        error = GetLastError();
-    if (error != ERROR_SUCCESS) {
-        DeleteFileW(fresh.c_str());
-        throw std::system_error(static_cast<int>(error), std::system_category(), utf8_text(file));
-    }
+    // Never the old file: its access list may be wider.
+    replace_with_private_file(file, [&](HANDLE fresh) { return write_all(fresh, content.data(), content.size()); });
 }
 
 FileHandle open_private_append(const std::filesystem::path& file) {
-    SecurityDescriptor descriptor(private_sddl(false));
-    SECURITY_ATTRIBUTES attributes = descriptor.attributes();
-    // FILE_FLAG_OPEN_REPARSE_POINT opens a link itself, never what it points to; it is
-    // refused below, as is anything that is not a plain file. Replacing the access list
-    // needs READ_CONTROL besides WRITE_DAC.
-    HANDLE handle = CreateFileW(file.c_str(), FILE_APPEND_DATA | SYNCHRONIZE | READ_CONTROL | WRITE_DAC,
-                                FILE_SHARE_READ, &attributes, OPEN_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) throw_last_error(file.string());
-    const bool existed = GetLastError() == ERROR_ALREADY_EXISTS;
-    const auto fail = [&](DWORD error) {
+    bool created = false;
+    HANDLE handle = open_for_append(file, created);
+    if (!created && !is_private(handle)) {
+        // Wider access than the owner's: the file makes way for a private copy of itself.
         CloseHandle(handle);
-        throw std::system_error(static_cast<int>(error), std::system_category(), file.string());
-    };
-    BY_HANDLE_FILE_INFORMATION information{};
-    if (!GetFileInformationByHandle(handle, &information)) fail(GetLastError());
-    if ((information.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0 ||
-        GetFileType(handle) != FILE_TYPE_DISK)
-        fail(ERROR_CANT_ACCESS_FILE);
-    if (existed) {
-        // OPEN_ALWAYS keeps the access list of an existing file: restrict it explicitly.
-        BOOL present = FALSE, defaulted = FALSE;
-        PACL dacl = nullptr;
-        GetSecurityDescriptorDacl(descriptor.get(), &present, &dacl, &defaulted);
-        const DWORD error = SetSecurityInfo(handle, SE_FILE_OBJECT,
-                                            DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr,
-                                            nullptr, dacl, nullptr);
-        if (error != ERROR_SUCCESS) fail(error);
+        replace_with_private_file(file, [&](HANDLE fresh) { return copy_content(file, fresh); });
+        handle = open_for_append(file, created);
+        if (!is_private(handle)) {
+            CloseHandle(handle);
+            throw std::system_error(static_cast<int>(ERROR_ACCESS_DENIED), std::system_category(), utf8_text(file));
+        }
     }
     const int file_descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_APPEND | _O_BINARY);
-    if (file_descriptor == -1) fail(ERROR_INVALID_HANDLE);
+    if (file_descriptor == -1) {
+        CloseHandle(handle);
+        throw std::system_error(static_cast<int>(ERROR_INVALID_HANDLE), std::system_category(), utf8_text(file));
+    }
     std::FILE* stream = _fdopen(file_descriptor, "ab");
     if (!stream) {
         const int error = errno;
         _close(file_descriptor);  // closes the handle too
-        throw std::system_error(error, std::generic_category(), file.string());
+        throw std::system_error(error, std::generic_category(), utf8_text(file));
     }
     return FileHandle(stream);
 }

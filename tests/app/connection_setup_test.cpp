@@ -20,9 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#ifndef _WIN32
-#include <sys/stat.h>
-#endif
 
 namespace {
 
@@ -94,11 +91,10 @@ TEST_F(ConnectionSetup, FirstStartRegistersAndStoresTheTokenForItsUserAlone) {
 
 TEST_F(ConnectionSetup, ARefusedTokenIsRemovedAndReplacedInTheSameRun) {
     start_host();
-    // Written with the default access, wider than the plugin's own.
+    // Written by someone else, readable by everyone.
     write_whole(data_home.token_file(), "stale-token");
-#ifndef _WIN32
-    chmod(data_home.token_file().c_str(), 0644);
-#endif
+    testsupport::widen_access(data_home.token_file());
+    ASSERT_NE(private_access_problem(data_home.token_file()), "");
     connect();
     EXPECT_EQ(host->received_methods(), (Methods{"EstablishConnection", "RegisterPlugin", "EstablishConnection"}));
     EXPECT_TRUE(log.contains("Error! Remove file: API Request Error - Invalid Token"));

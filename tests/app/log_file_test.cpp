@@ -4,6 +4,8 @@
 
 #include "log_file.hpp"
 #include "data_home.hpp"
+#include "private_access.hpp"
+#include "test_programs.hpp"
 #include "ombrixapi/log.hpp"
 
 #include <gtest/gtest.h>
@@ -11,7 +13,6 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
-#include <sys/stat.h>
 
 namespace {
 
@@ -22,11 +23,7 @@ std::string read_whole(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-unsigned mode_of(const std::filesystem::path& path) {
-    struct stat status {};
-    EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
-    return status.st_mode & 0777;
-}
+using testsupport::private_access_problem;
 
 class LogFileTest : public ::testing::Test {
 protected:
@@ -42,15 +39,26 @@ TEST_F(LogFileTest, AppendsEachLineAtOnceToAFileForItsOwnerAlone) {
         EXPECT_EQ(log.older_path(), older);
         EXPECT_TRUE(log.write("WebSocket接続が確立しました: ws://localhost:22022"));
         EXPECT_EQ(read_whole(path), "WebSocket接続が確立しました: ws://localhost:22022\n") << "flushed with its line";
-        EXPECT_EQ(mode_of(path), 0600u);
-        EXPECT_EQ(mode_of(folder.app_directory()), 0700u);
+        EXPECT_EQ(private_access_problem(path), "");
+        EXPECT_EQ(private_access_problem(folder.app_directory()), "");
     }
-    // A later run appends, and takes back a file that had been opened up to others.
-    chmod(path.c_str(), 0644);
-    LogFile log(path);
-    EXPECT_TRUE(log.write("second run"));
+    {
+        // A later run appends to its own private file.
+        LogFile log(path);
+        EXPECT_TRUE(log.write("second run"));
+    }
     EXPECT_EQ(read_whole(path), "WebSocket接続が確立しました: ws://localhost:22022\nsecond run\n");
-    EXPECT_EQ(mode_of(path), 0600u);
+    EXPECT_EQ(private_access_problem(path), "");
+
+    // A file that had been opened up to others is taken back, its lines kept.
+    testsupport::widen_access(path);
+    ASSERT_NE(private_access_problem(path), "");
+    LogFile log(path);
+    EXPECT_TRUE(log.write("third run"));
+    EXPECT_EQ(read_whole(path), "WebSocket接続が確立しました: ws://localhost:22022\nsecond run\nthird run\n");
+    EXPECT_EQ(private_access_problem(path), "");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.app_directory()), {}), 1)
+        << "nothing but the log file is left in its folder";
 }
 
 TEST_F(LogFileTest, MakesWayForANewFileAtTheLimitKeepingOneOlderFile) {
@@ -61,8 +69,8 @@ TEST_F(LogFileTest, MakesWayForANewFileAtTheLimitKeepingOneOlderFile) {
     }
     EXPECT_EQ(read_whole(older), "line 7\nline 8\n");
     EXPECT_EQ(read_whole(path), "line 9\n");
-    EXPECT_EQ(mode_of(path), 0600u);
-    EXPECT_EQ(mode_of(older), 0600u);
+    EXPECT_EQ(private_access_problem(path), "");
+    EXPECT_EQ(private_access_problem(older), "");
 
     // A line longer than the limit has a file to itself.
     const std::string long_line(30, 'x');
@@ -76,7 +84,7 @@ TEST_F(LogFileTest, MakesWayForANewFileAtTheLimitKeepingOneOlderFile) {
 
 TEST_F(LogFileTest, AFullFileFromAnEarlierRunMakesWayAtTheFirstLine) {
     std::filesystem::create_directories(folder.app_directory());
-    std::ofstream(path) << std::string(15, 'e') << "\n";
+    std::ofstream(path, std::ios::binary) << std::string(15, 'e') << "\n";
     LogFile log(path, 20);
     ASSERT_TRUE(log.write("line 1"));
     EXPECT_EQ(read_whole(older), std::string(15, 'e') + "\n");
@@ -85,6 +93,8 @@ TEST_F(LogFileTest, AFullFileFromAnEarlierRunMakesWayAtTheFirstLine) {
 
 TEST_F(LogFileTest, LeavesWhatStandsInItsPlaceAndWritesNothing) {
     std::filesystem::create_directories(folder.app_directory());
+#ifndef _WIN32
+    // (Making a symbolic link takes a privilege on Windows that a user lacks by default.)
     const auto target = folder.root() / "elsewhere.txt";
     std::ofstream(target) << "not the log\n";
     std::filesystem::create_symlink(target, path);
@@ -96,8 +106,9 @@ TEST_F(LogFileTest, LeavesWhatStandsInItsPlaceAndWritesNothing) {
     }
     EXPECT_TRUE(std::filesystem::is_symlink(path));
     EXPECT_EQ(read_whole(target), "not the log\n");
-
     std::filesystem::remove(path);
+#endif
+
     std::filesystem::create_directory(path);
     {
         LogFile log(path);
@@ -167,7 +178,7 @@ TEST(ProgramLog, SaysOnceThatTheFileIsNotWrittenAndLogsOnStandardOutput) {
     const auto lines = lines_of(testing::internal::GetCapturedStdout());
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "The log file is not written (logging to standard output only): '" +
-                            (data_home.app_directory() / "vorivaver.log").string() + "' is a directory");
+                            testsupport::utf8(data_home.app_directory() / "vorivaver.log") + "' is a directory");
     EXPECT_EQ(lines[1], "one");
     EXPECT_EQ(lines[2], "two");
 }

@@ -12,4 +12,8 @@ namespace testsupport {
 /// Empty when `path` is private; otherwise what is wrong with it.
 std::string private_access_problem(const std::filesystem::path& path);
 
+/// Lets everyone read the file at `path` (mode 0644 on POSIX; on Windows an access list
+/// that adds Everyone), as a file written by some other program may.
+void widen_access(const std::filesystem::path& path);
+
 }  // namespace testsupport

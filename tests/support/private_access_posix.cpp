@@ -16,4 +16,9 @@ std::string private_access_problem(const std::filesystem::path& path) {
     return text.str();
 }
 
+void widen_access(const std::filesystem::path& path) {
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                           std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+}
+
 }  // namespace testsupport

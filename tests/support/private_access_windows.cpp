@@ -2,6 +2,7 @@
 
 #include <cwchar>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include <windows.h>
@@ -25,6 +26,13 @@ std::vector<unsigned char> current_user() {
     if (!GetTokenInformation(token, TokenUser, buffer.data(), size, &size)) buffer.clear();
     CloseHandle(token);
     return buffer;
+}
+
+std::wstring sid_text(PSID sid) {
+    wchar_t* text = nullptr;
+    if (!ConvertSidToStringSidW(sid, &text)) throw std::runtime_error("ConvertSidToStringSidW failed");
+    const std::unique_ptr<wchar_t, LocalDeleter> owned(text);
+    return text;
 }
 
 std::string sddl_text(PSECURITY_DESCRIPTOR descriptor) {
@@ -67,6 +75,25 @@ std::string private_access_problem(const std::filesystem::path& path) {
     }
     if (!user_has_full_access) return name + " does not grant its user full access: " + sddl_text(descriptor);
     return {};
+}
+
+void widen_access(const std::filesystem::path& path) {
+    const auto user = current_user();
+    if (user.empty()) throw std::runtime_error("cannot read the current user");
+    // The user's full access and everyone's reading (WD: Everyone, FR: file read).
+    const std::wstring sddl =
+        L"D:(A;;FA;;;" + sid_text(reinterpret_cast<const TOKEN_USER*>(user.data())->User.Sid) + L")(A;;FR;;;WD)";
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &descriptor, nullptr))
+        throw std::runtime_error("ConvertStringSecurityDescriptorToSecurityDescriptorW failed");
+    const std::unique_ptr<void, LocalDeleter> owned(descriptor);
+    BOOL present = FALSE, defaulted = FALSE;
+    PACL dacl = nullptr;
+    GetSecurityDescriptorDacl(descriptor, &present, &dacl, &defaulted);
+    std::wstring name = path.wstring();
+    if (SetNamedSecurityInfoW(name.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION | UNPROTECTED_DACL_SECURITY_INFORMATION,
+                              nullptr, nullptr, dacl, nullptr) != ERROR_SUCCESS)
+        throw std::runtime_error("SetNamedSecurityInfoW failed for " + path.string());
 }
 
 }  // namespace testsupport
