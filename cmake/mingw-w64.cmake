@@ -4,7 +4,8 @@
 #         -DVORIVAVER_WINDOWS_PREFIX="$(scripts/setup-windows)"
 #
 # VORIVAVER_WINDOWS_PREFIX is the folder scripts/setup-windows builds SDL2, SDL2_ttf,
-# FreeType and GoogleTest into; it also holds a folder with Boost's headers alone.
+# FreeType, Boost.Program_options and GoogleTest into; it also holds a folder with Boost's
+# headers alone.
 # Programs built here run through Wine, so ctest and gtest_discover_tests work as on Linux.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
@@ -15,6 +16,9 @@ set(CMAKE_CXX_COMPILER ${MINGW_TRIPLE}-g++-posix)
 set(CMAKE_RC_COMPILER ${MINGW_TRIPLE}-windres)
 set(CMAKE_AR ${MINGW_TRIPLE}-ar CACHE FILEPATH "")
 set(CMAKE_RANLIB ${MINGW_TRIPLE}-ranlib CACHE FILEPATH "")
+# Asio's and Beast's templates give an unoptimised object file more sections than COFF's
+# usual limit allows.
+set(CMAKE_CXX_FLAGS_INIT "-Wa,-mbig-obj")
 
 if(NOT VORIVAVER_WINDOWS_PREFIX AND DEFINED ENV{VORIVAVER_WINDOWS_PREFIX})
   set(VORIVAVER_WINDOWS_PREFIX "$ENV{VORIVAVER_WINDOWS_PREFIX}")
@@ -31,8 +35,13 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Debian's Boost headers serve MinGW too; never /usr/include as a whole.
+# Debian's Boost headers serve MinGW too; never /usr/include as a whole. FindBoost finds
+# the one compiled Boost library, Program_options (static), in lib/ beside that folder and
+# makes it Boost::program_options.
 set(Boost_INCLUDE_DIR ${VORIVAVER_WINDOWS_PREFIX}/boost-include CACHE PATH "")
 set(Boost_NO_BOOST_CMAKE ON CACHE BOOL "")
+set(Boost_USE_STATIC_LIBS ON CACHE BOOL "")
+# This CMake's FindBoost predates Boost 1.81; what it assumes of Program_options holds.
+set(Boost_NO_WARN_NEW_VERSIONS ON CACHE BOOL "")
 
 set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/wine)
