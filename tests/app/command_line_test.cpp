@@ -1,8 +1,8 @@
 // The vorivaver program's command line: --version, --help, every bad option, and a run on
 // a port of the user's choosing against ombrix-stage-sim, with its log file.
 
-#include "child_process.hpp"
-#include "data_home.hpp"
+#include "private_access.hpp"
+#include "vorivaver_program.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +10,11 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
-#include <sys/stat.h>
 
 namespace {
 
 using testsupport::ChildProcess;
 using Lines = std::vector<std::string>;
-
-std::string program(const std::string& name) { return std::string(std::getenv("VORIVAVER_BIN")) + "/" + name; }
 
 std::string read_whole(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -33,11 +30,7 @@ Lines lines_of(const std::string& text) {
 
 class CommandLine : public ::testing::Test {
 protected:
-    std::unique_ptr<ChildProcess> start(const Lines& arguments) {
-        return std::make_unique<ChildProcess>(program("vorivaver"), arguments,
-                                              std::map<std::string, std::string>{
-                                                  {"XDG_DATA_HOME", data_home.root().string()}, {"SDL_VIDEODRIVER", "dummy"}});
-    }
+    std::unique_ptr<ChildProcess> start(const Lines& arguments) { return testsupport::start_vorivaver(data_home, arguments); }
 
     testsupport::DataHome data_home;
 };
@@ -54,7 +47,7 @@ TEST_F(CommandLine, VersionAndHelpPrintAndEndWithoutStartingAnything) {
     for (const auto& line : help->lines()) text += line + "\n";
     EXPECT_TRUE(text.starts_with("Usage: vorivaver [--port N] [--help] [--version]\n")) << text;
     for (const std::string& wanted : Lines{"--port N", "default 22022", "--help", "--version",
-                                     (data_home.app_directory() / "vorivaver.log").string()})
+                                     testsupport::utf8(data_home.app_directory() / "vorivaver.log")})
         EXPECT_NE(text.find(wanted), std::string::npos) << wanted;
 
     EXPECT_FALSE(std::filesystem::exists(data_home.app_directory())) << "no lock, log or token was touched";
@@ -109,7 +102,7 @@ int listening_port(const ChildProcess& host) {
 }
 
 TEST_F(CommandLine, RunsAgainstTheHostOnTheGivenPortAndKeepsItsLogInAFile) {
-    ChildProcess host(program("ombrix-stage-sim"), {"--port", "0"});
+    ChildProcess host(testsupport::utf8(testsupport::program_path("ombrix-stage-sim")), {"--port", "0"});
     ASSERT_TRUE(host.wait_for_line([](const std::string& line) { return line.starts_with("listening on "); }));
     const std::string port = std::to_string(listening_port(host));
     ASSERT_NE(port, "0");
@@ -119,7 +112,7 @@ TEST_F(CommandLine, RunsAgainstTheHostOnTheGivenPortAndKeepsItsLogInAFile) {
     ASSERT_TRUE(plugin->wait_for_line([](const std::string& line) { return line.starts_with("File written successfully: "); }));
     EXPECT_TRUE(host.wait_for_line(
         [](const std::string& line) { return line.starts_with("plugin \"vORivaver\" established on connection "); }));
-    plugin->send_signal(SIGTERM);
+    ASSERT_TRUE(plugin->request_end());
     EXPECT_EQ(plugin->wait_for_exit(), 0);
 
     // The file holds a line naming the run, then exactly what standard output showed.
@@ -132,12 +125,12 @@ TEST_F(CommandLine, RunsAgainstTheHostOnTheGivenPortAndKeepsItsLogInAFile) {
     const std::string token = read_whole(data_home.token_file());
     ASSERT_FALSE(token.empty());
     EXPECT_EQ(read_whole(log_file).find(token), std::string::npos) << "the token never reaches the log";
-    struct stat status {};
-    ASSERT_EQ(stat(log_file.c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    EXPECT_EQ(testsupport::private_access_problem(log_file), "");
 
+#ifndef _WIN32  // (how Windows ends ombrix-stage-sim needs a console: see tests/simhost/program_test.cpp)
     host.send_signal(SIGTERM);
     EXPECT_EQ(host.wait_for_exit(), 0);
+#endif
 }
 
 }  // namespace

@@ -2,11 +2,9 @@
 // registration across two starts, waiting to be enabled, and ending when asked to (SIGTERM
 // on Linux, a close request to its window on Windows).
 
-#include "child_process.hpp"
-#include "data_home.hpp"
 #include "private_access.hpp"
 #include "simhost/simulated_host.hpp"
-#include "test_programs.hpp"
+#include "vorivaver_program.hpp"
 #include "wait_until.hpp"
 
 #include <boost/asio/io_context.hpp>
@@ -22,21 +20,9 @@ using Methods = std::vector<std::string>;
 
 std::filesystem::path vorivaver_program() { return testsupport::program_path("vorivaver"); }
 
-// SDL's dummy driver on Linux. On Windows the real one: its window (off-screen under Wine's
-// null display driver) is what a close request reaches.
-#ifdef _WIN32
-constexpr const char* VIDEO_DRIVER = "windows";
-#else
-constexpr const char* VIDEO_DRIVER = "dummy";
-#endif
-
 class Program : public ::testing::Test {
 protected:
-    std::unique_ptr<testsupport::ChildProcess> start_program() {
-        return std::make_unique<testsupport::ChildProcess>(
-            testsupport::utf8(vorivaver_program()), std::vector<std::string>{},
-            std::map<std::string, std::string>{data_home.variable(), {"SDL_VIDEODRIVER", VIDEO_DRIVER}});
-    }
+    std::unique_ptr<testsupport::ChildProcess> start_program() { return testsupport::start_vorivaver(data_home); }
 
     /// The registration requests the host received (the motion discovery that follows each
     /// connection is left out).

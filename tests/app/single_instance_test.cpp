@@ -3,17 +3,15 @@
 // program ends at once and touches nothing while the first runs on.
 
 #include "single_instance.hpp"
-#include "child_process.hpp"
-#include "data_home.hpp"
 #include "log_capture.hpp"
+#include "private_access.hpp"
 #include "simhost/simulated_host.hpp"
+#include "vorivaver_program.hpp"
 #include "wait_until.hpp"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <fstream>
-#include <sys/stat.h>
 
 namespace {
 
@@ -32,14 +30,15 @@ TEST(InstanceLock, HasOneHolderAtATime) {
         EXPECT_TRUE(first.held());
         const InstanceLock second(lock_file);
         EXPECT_FALSE(second.held());
-        struct stat status {};
-        ASSERT_EQ(stat(lock_file.c_str(), &status), 0);
-        EXPECT_EQ(status.st_mode & 0777, 0600u);
+#ifndef _WIN32
+        EXPECT_EQ(testsupport::private_access_problem(lock_file), "");  // (a named mutex on Windows: no file)
+#endif
     }
     const InstanceLock after(lock_file);
     EXPECT_TRUE(after.held()) << "the holder's end frees the lock";
 }
 
+#ifndef _WIN32  // on Windows the lock is a named mutex: there is no file to link
 TEST(InstanceLock, RefusesASymbolicLinkInItsPlace) {
     testsupport::DataHome folder;
     const auto target = folder.root() / "elsewhere.txt";
@@ -48,12 +47,16 @@ TEST(InstanceLock, RefusesASymbolicLinkInItsPlace) {
     EXPECT_THROW(InstanceLock(folder.root() / "vorivaver.lock"), std::system_error);
     EXPECT_EQ(read_whole(target), "kept");
 }
+#endif
 
 TEST(SingleInstance, SeesAnotherCopyOfTheSameUser) {
     testsupport::DataHome data_home;  // the folder is made by the first copy
     const vorivaver::SingleInstance first;
     EXPECT_FALSE(first.another_running());
+    EXPECT_EQ(testsupport::private_access_problem(data_home.app_directory()), "");
+#ifndef _WIN32
     EXPECT_TRUE(std::filesystem::exists(data_home.app_directory() / "vorivaver.lock"));
+#endif
     const vorivaver::SingleInstance second;
     EXPECT_TRUE(second.another_running());
 }
@@ -71,11 +74,7 @@ TEST(SingleInstance, RunsOnWhenItCannotCheck) {
 TEST(SecondProgram, EndsAtOnceWithoutTouchingAnythingWhileTheFirstRunsOn) {
     testsupport::DataHome data_home;
     simhost::SimulatedHostThread host;
-    const auto start = [&] {
-        return std::make_unique<testsupport::ChildProcess>(
-            std::string(std::getenv("VORIVAVER_BIN")) + "/vorivaver", std::vector<std::string>{"--port", std::to_string(host.port())},
-            std::map<std::string, std::string>{{"XDG_DATA_HOME", data_home.root().string()}, {"SDL_VIDEODRIVER", "dummy"}});
-    };
+    const auto start = [&] { return testsupport::start_vorivaver(data_home, {"--port", std::to_string(host.port())}); };
     // What reaches the host when a program connects (the motion discovery that follows goes
     // on at its own pace and is left out).
     const auto registrations = [&] {
@@ -106,11 +105,11 @@ TEST(SecondProgram, EndsAtOnceWithoutTouchingAnythingWhileTheFirstRunsOn) {
     EXPECT_TRUE(first->wait_for_line([](const std::string& line) { return line.starts_with("Event: NotifyEnabledChanged"); }));
 
     // A copy that dies leaves no lock behind.
-    first->send_signal(SIGKILL);
+    first->kill();
     EXPECT_FALSE(first->wait_for_exit().has_value());
     auto third = start();
     EXPECT_TRUE(third->wait_for_exact_line("WebSocket接続が確立しました: ws://localhost:" + std::to_string(host.port())));
-    third->send_signal(SIGTERM);
+    ASSERT_TRUE(third->request_end());
     EXPECT_EQ(third->wait_for_exit(), 0);
 }
 

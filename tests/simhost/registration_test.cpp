@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -119,10 +121,18 @@ TEST(SimHostRegistration, ImmediatelyMeansEnabledOnRegistration) {
 }
 
 TEST(SimHostRegistration, RecordsAnAbsolutePluginPathOnly) {
+    // Absolute by the rules of the host's own platform: on Windows a path names its drive.
+#ifdef _WIN32
+    const std::string absolute = "C:\\Program Files\\vORivaver\\vorivaver.exe";
+    const std::vector<std::string> refused{"", "bin/vorivaver", "/opt/vorivaver/bin/vorivaver"};
+#else
+    const std::string absolute = "/opt/vorivaver/bin/vorivaver";
+    const std::vector<std::string> refused{"", "bin/vorivaver"};
+#endif
     HostAndClient setup;
-    setup.run(setup.client.register_plugin_path("/opt/vorivaver/bin/vorivaver"));
-    EXPECT_EQ(setup.host.plugin_path(), "/opt/vorivaver/bin/vorivaver");
-    for (const std::string path : {"", "bin/vorivaver"}) {
+    setup.run(setup.client.register_plugin_path(absolute));
+    EXPECT_EQ(setup.host.plugin_path(), absolute);
+    for (const std::string& path : refused) {
         try {
             setup.run(setup.client.register_plugin_path(path));
             ADD_FAILURE() << "accepted \"" << path << "\"";
@@ -132,7 +142,7 @@ TEST(SimHostRegistration, RecordsAnAbsolutePluginPathOnly) {
                                                        " : " + path);
         }
     }
-    EXPECT_EQ(setup.host.plugin_path(), "/opt/vorivaver/bin/vorivaver");
+    EXPECT_EQ(setup.host.plugin_path(), absolute);
 }
 
 TEST(SimHostRegistration, UnknownMethodIsRefused) {

@@ -57,13 +57,16 @@ public:
 #ifndef _WIN32
     void send_signal(int signal_number);
 #endif
+    /// Ends the program at once, as a crash would (SIGKILL; TerminateProcess on Windows).
+    /// `wait_for_exit` then gives no status.
+    void kill();
     /// Asks the program to end as its platform's user would: SIGTERM on POSIX; on Windows a
     /// close request (WM_CLOSE) to each of its top-level windows or, when it has none, a
     /// Ctrl-Break to its console process group. False when nothing could be delivered.
     bool request_end();
     /// The exit status once the program has ended by itself (not by a signal) and its
     /// output has been read to the end; empty when that has not happened by the deadline
-    /// or the program was killed by a signal.
+    /// or the program was killed (by a signal, or by `kill`).
     std::optional<int> wait_for_exit(std::chrono::steady_clock::duration deadline = std::chrono::seconds(20));
     ProcessId pid() const { return pid_; }
 
@@ -81,6 +84,7 @@ private:
     // Each stream (0 output, 1 error) has a reader thread that reads until the pipe's end.
     void read_output(int stream, void* pipe, std::vector<std::string>& target);
     void* process_ = nullptr;  // HANDLE
+    bool killed_ = false;
     bool stopping_ = false;
     std::array<bool, 2> reader_ended_{false, false};
     std::array<unsigned long, 2> reader_threads_{0, 0};  // their Windows thread ids

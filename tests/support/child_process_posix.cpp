@@ -91,14 +91,14 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
 
 ChildProcess::~ChildProcess() {
     if (!status_) {
-        kill(pid_, SIGKILL);
+        ::kill(pid_, SIGKILL);
         int status = 0;
         waitpid(pid_, &status, 0);
     }
     // A process the program started may still hold its output open: the reader is told
     // to stop rather than waited for until that process ends.
     const char stop = 0;
-    if (write(stop_[1], &stop, 1) < 0) kill(pid_, SIGKILL);
+    if (write(stop_[1], &stop, 1) < 0) ::kill(pid_, SIGKILL);
     reader_.join();
     close(stop_[0]);
     close(stop_[1]);
@@ -172,9 +172,11 @@ bool ChildProcess::wait_for_exact_line(const std::string& line, std::chrono::ste
     return wait_for_line([&](const std::string& candidate) { return candidate == line; }, deadline);
 }
 
-void ChildProcess::send_signal(int signal_number) { kill(pid_, signal_number); }
+void ChildProcess::send_signal(int signal_number) { ::kill(pid_, signal_number); }
 
-bool ChildProcess::request_end() { return kill(pid_, SIGTERM) == 0; }
+void ChildProcess::kill() { ::kill(pid_, SIGKILL); }
+
+bool ChildProcess::request_end() { return ::kill(pid_, SIGTERM) == 0; }
 
 std::optional<int> ChildProcess::wait_for_exit(std::chrono::steady_clock::duration deadline) {
     const auto give_up = std::chrono::steady_clock::now() + deadline;

@@ -250,6 +250,10 @@ bool ChildProcess::request_end() {
     return GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, pid_) != 0;
 }
 
+void ChildProcess::kill() {
+    if (TerminateProcess(process_, 1)) killed_ = true;
+}
+
 std::optional<int> ChildProcess::wait_for_exit(std::chrono::steady_clock::duration deadline) {
     const auto give_up = std::chrono::steady_clock::now() + deadline;
     while (!status_ || !output_ended()) {
@@ -262,6 +266,7 @@ std::optional<int> ChildProcess::wait_for_exit(std::chrono::steady_clock::durati
         if (std::chrono::steady_clock::now() >= give_up) return std::nullopt;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+    if (killed_) return std::nullopt;
     return *status_;
 }
 
