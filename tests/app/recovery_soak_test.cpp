@@ -79,8 +79,8 @@ TEST_F(RecoverySoak, EveryHostRestartUnderAMovingControllerIsRecoveredInFull) {
                 // One of the sweep's readings (read back here with Boost.JSON, whose parser
                 // may miss the nearest double by one step).
                 const double sent = record.at("Value").as_double();
-                const auto near = stick_readings.lower_bound(sent - 1e-12);
-                EXPECT_TRUE(near != stick_readings.end() && *near <= sent + 1e-12) << record;
+                const auto swept = stick_readings.lower_bound(sent - 1e-12);
+                EXPECT_TRUE(swept != stick_readings.end() && *swept <= sent + 1e-12) << record;
             } else {
                 EXPECT_EQ(record.at("Value"), ombrixapi::to_json(expected[i].value)) << record;
             }
