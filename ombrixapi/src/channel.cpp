@@ -1,6 +1,7 @@
 #include "channel.hpp"
 
 #include "inbound_message.hpp"
+#include "loop_shutdown.hpp"
 #include "ombrixapi/errors.hpp"
 #include "ombrixapi/json_text.hpp"
 #include "ombrixapi/log.hpp"
@@ -38,7 +39,9 @@ struct Outgoing {
 // an exchange costs one write and one read completion, and no task or timer of its own.
 // Callers resumed from a callback may use the channel again at once, so every callback
 // brings the channel's state up to date before it completes anybody.
-class WebSocketChannel final : public Channel, public std::enable_shared_from_this<WebSocketChannel> {
+class WebSocketChannel final : public Channel,
+                               public LoopShutdown::Participant,
+                               public std::enable_shared_from_this<WebSocketChannel> {
 public:
     explicit WebSocketChannel(const std::string& uri) : address_(parse_websocket_uri(uri)) {}
 
@@ -90,13 +93,21 @@ public:
         }
     }
 
+    void drop_waits() override {
+        for (auto& item : std::exchange(outgoing_, {})) item.wait->drop();
+        line_.drop_waits();
+    }
+
 private:
     enum class State { fresh, opening, open };
 
     template <typename CompletionHandler>
     WaitPtr start_wait(CompletionHandler completion) {
         auto executor = asio::get_associated_executor(completion);
-        if (!timer_) timer_.emplace(executor);
+        if (!timer_) {
+            timer_.emplace(executor);
+            LoopShutdown::enrol(executor, weak_from_this());
+        }
         if (deadline_ != Clock::time_point::max()) arm_deadline();
         return Wait::start(std::move(executor), std::move(completion));
     }

@@ -69,6 +69,11 @@ void Wait::give_up(std::exception_ptr why, bool now) {
     }
 }
 
+void Wait::drop() {
+    if (slot_.is_connected()) slot_.clear();
+    completion_ = nullptr;
+}
+
 void ReplyLine::enrol(const WaitPtr& request) {
     if (ended_) {
         request->settle(ended_);
@@ -121,6 +126,11 @@ void ReplyLine::expire(std::exception_ptr timeout) {
     const auto requests = requests_;  // those that gave up keep their places
     for (const auto& request : requests) request->give_up(timeout, true);
     for (auto& wait : std::exchange(event_waits_, {})) wait->give_up(timeout, true);
+}
+
+void ReplyLine::drop_waits() {
+    for (auto& wait : std::exchange(requests_, {})) wait->drop();
+    for (auto& wait : std::exchange(event_waits_, {})) wait->drop();
 }
 
 }  // namespace ombrixapi::detail

@@ -40,6 +40,9 @@ public:
     void settle_later(std::exception_ptr failure, boost::json::object object = {});
     /// The caller stops waiting: it fails now with `why` (later when `now` is false).
     void give_up(std::exception_ptr why, bool now);
+    /// The event loop is shutting down: the caller is destroyed without being completed, as
+    /// the loop's own pending operations are.
+    void drop();
 
 private:
     boost::asio::any_io_executor executor_;
@@ -64,6 +67,9 @@ public:
     void end(std::exception_ptr failure, bool now = true);
     /// The deadline has passed: every request in line and every event wait gives up.
     void expire(std::exception_ptr timeout);
+    /// The event loop is shutting down: every request in line and every event wait is
+    /// dropped (see `Wait::drop`).
+    void drop_waits();
 
     /// Why the line ended; empty while it has not.
     const std::exception_ptr& ended() const { return ended_; }

@@ -110,7 +110,11 @@ TEST(SecondProgram, EndsAtOnceWithoutTouchingAnythingWhileTheFirstRunsOn) {
     auto third = start();
     EXPECT_TRUE(third->wait_for_exact_line("WebSocket接続が確立しました: ws://localhost:" + std::to_string(host.port())));
     ASSERT_TRUE(third->request_end());
-    EXPECT_EQ(third->wait_for_exit(), 0);
+    EXPECT_EQ(third->wait_for_exit(), 0) << [&] {
+        std::string errors;
+        for (const auto& line : third->error_lines()) errors += line + "\n";
+        return errors;
+    }();
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
-// A client as a value: moved with its connection, and let go of quietly.
+// A client as a value: moved with its connection, and let go of quietly, even by an
+// event loop that ends while its tasks wait on it.
 
 #include "client_fixture.hpp"
 #include "log_capture.hpp"
 #include "ombrixapi/errors.hpp"
+
+#include <boost/asio/detached.hpp>
 
 namespace {
 
@@ -32,6 +35,27 @@ TEST_F(ClientLifetime, TellsWhyItsConnectionEndedWithoutSendingAnything) {
     host.drop_all();
     ASSERT_TRUE(testsupport::run_until(context, [&] { return client->connection_failure() != nullptr; }));
     EXPECT_THROW(std::rethrow_exception(client->connection_failure()), ombrixapi::WebSocketError);
+}
+
+boost::asio::awaitable<void> wait_on_a_silent_host(std::shared_ptr<int> task_state, std::uint16_t port) {
+    ombrixapi::OmbrixRequest client(port, "127.0.0.1");
+    co_spawn(co_await boost::asio::this_coro::executor, client.next_event(), boost::asio::detached);
+    co_await client.get_connection_status();
+}
+
+TEST(EndedEventLoop, LetsGoOfTheTasksThatWaitedOnAClientAndOfTheClient) {
+    simhost::SimulatedHostThread host;
+    host.call([](simhost::SimulatedHost& h) { h.script("", simhost::Script::silence()); });
+    std::weak_ptr<int> task_state;
+    {
+        boost::asio::io_context context;
+        auto state = std::make_shared<int>();
+        task_state = state;
+        co_spawn(context, wait_on_a_silent_host(std::move(state), host.port()), boost::asio::detached);
+        ASSERT_TRUE(testsupport::run_until(
+            context, [&] { return host.call([](simhost::SimulatedHost& h) { return h.received_methods().size(); }) == 1; }));
+    }
+    EXPECT_TRUE(task_state.expired()) << "the waiting task and its client were never freed";
 }
 
 TEST_F(ClientLifetime, ADroppedClientEndsItsConnectionWithoutALogLine) {
