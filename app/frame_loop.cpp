@@ -12,6 +12,8 @@
 
 #include <SDL.h>
 
+#include <utility>
+
 namespace vorivaver {
 namespace {
 
@@ -54,7 +56,13 @@ boost::asio::awaitable<bool> safe_set_live_parameter_values(HostConnection& host
 }
 
 FrameLoop::FrameLoop(boost::asio::any_io_executor executor, Canvas& screen, HostAddress host)
-    : executor_(executor), host_(executor, std::move(host)), shown_(screen, host_.address().port) {}
+    : executor_(executor), host_(executor, std::move(host)), shown_(screen, host_.address().port) {
+    // A frame that reads the controller updates SDL's state just before; a second update
+    // when the events are taken would only repeat SDL's device polling.
+    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
+}
+
+FrameLoop::~FrameLoop() { SDL_ResetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS); }
 
 boost::asio::awaitable<void> FrameLoop::run() {
     host_.start_connection_task();
@@ -80,7 +88,9 @@ boost::asio::awaitable<void> FrameLoop::run() {
 }
 
 bool FrameLoop::take_window_events() {
-    // Taking the events is also what refreshes SDL's joystick readings and count.
+    // The update refreshes SDL's joystick readings and count, and queues the device events.
+    // After a bridge step's update, its events are taken now.
+    if (!std::exchange(controllers_updated_, false)) SDL_JoystickUpdate();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) return false;
@@ -165,6 +175,7 @@ boost::asio::awaitable<void> FrameLoop::bridge() {
     // Reading SDL's joystick state now, not only when the frame took its events before the
     // pause, puts a change on the wire in the frame after it happens.
     SDL_JoystickUpdate();
+    controllers_updated_ = true;
     // Unplugged just now: the next frame's hot-plug check sends the inputs at rest.
     if (!gamepad_->js->attached()) co_return;
     gamepad_->update();

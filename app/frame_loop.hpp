@@ -42,7 +42,14 @@ public:
     /// `screen` is where the screens are drawn: the status window (whose set-up has started
     /// SDL), or a canvas that also records what was drawn. A screen is drawn only when the
     /// window would show something else, or after a window event (see ShownScreen).
+    ///
+    /// While the loop exists it brings SDL's controller state up to date itself, once per
+    /// frame (SDL's event taking no longer does it): just before the bridge step reads the
+    /// controller, or, in a frame without that step, when the frame takes its events.
     FrameLoop(boost::asio::any_io_executor executor, Canvas& screen, HostAddress host = {});
+    ~FrameLoop();
+    FrameLoop(const FrameLoop&) = delete;
+    FrameLoop& operator=(const FrameLoop&) = delete;
 
     /// Starts the connection task and the gamepad search, then runs frames until a quit
     /// event arrives (closing the window produces one); returns then, at once.
@@ -80,6 +87,7 @@ private:
     TaskHandle<std::unique_ptr<Gamepad>> find_gamepad_task_;
     int gamepad_count_ = 0;
     bool devices_changed_ = false;  // a joystick was added or removed while a gamepad is held
+    bool controllers_updated_ = false;  // by the last frame's bridge step
     bool parameter_inserted_ = false;  // on the current client
     bool whole_state_owed_ = false;  // the next send carries every input's current value
     std::vector<MotionBinding> motions_;

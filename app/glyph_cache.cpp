@@ -133,6 +133,12 @@ std::optional<GlyphCache::Coverage> GlyphCache::build_head(const std::string& he
 // origin where that box needs it. The head's image spans its own part, the pen ending at its
 // right edge.
 GlyphCache::Coverage GlyphCache::lay_out(const Coverage& head, std::string_view tail) const {
+    Coverage line;
+    lay_out(head, tail, line);
+    return line;
+}
+
+void GlyphCache::lay_out(const Coverage& head, std::string_view tail, Coverage& line) const {
     int min_x = 0;
     int max_x = head.width;
     int min_y = 0;
@@ -148,8 +154,9 @@ GlyphCache::Coverage GlyphCache::lay_out(const Coverage& head, std::string_view 
     }
     max_x = std::max(max_x, pen);
 
-    Coverage line{max_x - min_x, max_y - min_y, {}};
-    line.alpha.resize(static_cast<std::size_t>(line.width * line.height));
+    line.width = max_x - min_x;
+    line.height = max_y - min_y;
+    line.alpha.assign(static_cast<std::size_t>(line.width * line.height), 0);
     const auto add = [&line](const Coverage& piece, int x, int y) {
         const int first_column = std::max(0, -x);
         const int columns = std::min(piece.width, line.width - x) - first_column;
@@ -167,10 +174,9 @@ GlyphCache::Coverage GlyphCache::lay_out(const Coverage& head, std::string_view 
         add(glyph.image, pen - glyph.origin_x - min_x, -glyph.origin_y - min_y);
         pen += glyph.advance;
     }
-    return line;
 }
 
-Surface GlyphCache::compose(std::string_view text, const SDL_PixelFormat& format) {
+Surface GlyphCache::compose(std::string_view text, const SDL_PixelFormat& format, SurfacePool& surfaces) {
     if (format.BytesPerPixel != 4 || text.size() - tail_start(text, CANDIDATES) < 2) return nullptr;
     if (!characters_checked_) keep_kerning_free_characters();
     // The head runs up to and including the first character of the tail, so that it ends in a
@@ -191,13 +197,15 @@ Surface GlyphCache::compose(std::string_view text, const SDL_PixelFormat& format
     }
     head.last_used = call_;
     if (!head.image) return nullptr;
-    return paint(lay_out(*head.image, text.substr(tail)), format);
+    lay_out(*head.image, text.substr(tail), composing_);
+    return paint(composing_, format, surfaces);
 }
 
-Surface GlyphCache::paint(const Coverage& line, const SDL_PixelFormat& format) {
+// Every pixel of the surface is written: a reused one keeps nothing of its last line.
+Surface GlyphCache::paint(const Coverage& line, const SDL_PixelFormat& format, SurfacePool& surfaces) {
     if (format.format != blending_format_) learn_blending(format);
     if (blending_.empty()) return nullptr;
-    Surface surface(SDL_CreateRGBSurfaceWithFormat(0, line.width, line.height, 32, format.format));
+    Surface surface = surfaces.take(line.width, line.height, format.format);
     if (!surface) return nullptr;
     const int width = line.width;
     const Uint32* pixel_of = blending_.data();

@@ -14,7 +14,7 @@
 // blending, so a composed line holds what blending the whole-line rendering onto the background
 // leaves.
 
-#include "surface.hpp"
+#include "surface_pool.hpp"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -41,8 +41,8 @@ public:
     /// one pays only for heads that last, such as "Axis "), a head whose layout the check did
     /// not confirm, or a format of other than 32 bits per pixel. The first text with a tail of
     /// candidates has every pair of candidates rendered, to find the characters without
-    /// kerning: some 30 ms once.
-    Surface compose(std::string_view text, const SDL_PixelFormat& format);
+    /// kerning: some 30 ms once. The surface is taken from `surfaces`.
+    Surface compose(std::string_view text, const SDL_PixelFormat& format, SurfacePool& surfaces);
 
     /// Marks the end of a screen call and drops the heads not used in the last two calls.
     void end_call();
@@ -82,7 +82,8 @@ private:
     void keep_kerning_free_characters();
     std::optional<Coverage> build_head(const std::string& head) const;
     Coverage lay_out(const Coverage& head, std::string_view tail) const;
-    Surface paint(const Coverage& line, const SDL_PixelFormat& format);
+    void lay_out(const Coverage& head, std::string_view tail, Coverage& line) const;
+    Surface paint(const Coverage& line, const SDL_PixelFormat& format, SurfacePool& surfaces);
     void learn_blending(const SDL_PixelFormat& format);
 
     TTF_Font* font_;
@@ -97,6 +98,7 @@ private:
     std::uint64_t call_ = 0;
     Uint32 blending_format_ = SDL_PIXELFORMAT_UNKNOWN;
     std::vector<Uint32> blending_;  // pixel by coverage; empty when SDL could not blend
+    Coverage composing_;            // the line being composed, its buffer kept between calls
 };
 
 }  // namespace vorivaver

@@ -154,18 +154,22 @@ void StatusWindow::repaint_all(const std::vector<ShownText>& screen, const std::
 // blend over its own pixels would thicken its edges), which may reach further texts in
 // turn. Only the cleared areas are sent on.
 void StatusWindow::repaint_changes(const std::vector<ShownText>& screen, const std::vector<SDL_Surface*>& lines) {
-    const auto shown_before = [this](const PlacedText& placed) {
+    // A screen lists its texts in the same order at every call: a text is looked for at its
+    // own place first.
+    const auto shown_before = [this](std::size_t index, const PlacedText& placed) {
+        if (index < shown_.size() && shown_[index].placed == placed) return true;
         return std::any_of(shown_.begin(), shown_.end(), [&](const ShownText& old) { return old.placed == placed; });
     };
-    const auto shown_now = [&screen](const PlacedText& placed) {
+    const auto shown_now = [&screen](std::size_t index, const PlacedText& placed) {
+        if (index < screen.size() && screen[index].placed == placed) return true;
         return std::any_of(screen.begin(), screen.end(), [&](const ShownText& now) { return now.placed == placed; });
     };
     std::vector<SDL_Rect> cleared;
-    for (const ShownText& old : shown_)
-        if (!shown_now(old.placed)) cleared.push_back(old.area);
+    for (std::size_t i = 0; i < shown_.size(); ++i)
+        if (!shown_now(i, shown_[i].placed)) cleared.push_back(shown_[i].area);
     std::vector<bool> to_draw(screen.size());
     for (std::size_t i = 0; i < screen.size(); ++i) {
-        to_draw[i] = !shown_before(screen[i].placed);
+        to_draw[i] = !shown_before(i, screen[i].placed);
         if (to_draw[i]) cleared.push_back(screen[i].area);
     }
     if (cleared.empty()) return;

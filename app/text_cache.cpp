@@ -11,7 +11,7 @@ SDL_Surface* TextCache::line(std::string_view text, const SDL_PixelFormat& forma
     auto found = lines_.find(text);
     if (found == lines_.end()) {
         std::string key(text);
-        Line line{glyphs_ ? glyphs_->compose(text, format) : nullptr, true, call_};
+        Line line{glyphs_ ? glyphs_->compose(text, format, surfaces_) : nullptr, true, call_};
         if (!line.surface) {
             line.surface.reset(TTF_RenderUTF8_Blended(font_, key.c_str(), colours_.text));
             line.composed = false;
@@ -26,20 +26,31 @@ SDL_Surface* TextCache::line(std::string_view text, const SDL_PixelFormat& forma
     return found->second.surface.get();
 }
 
-void TextCache::compose(Line& line, const SDL_PixelFormat& format) const {
+void TextCache::compose(Line& line, const SDL_PixelFormat& format) {
     line.composed = true;  // once, even when it fails: the rendered line still draws
     if (!line.surface) return;
     const SDL_Surface& rendered = *line.surface;
-    Surface composed(SDL_CreateRGBSurfaceWithFormat(0, rendered.w, rendered.h, format.BitsPerPixel, format.format));
+    Surface composed = surfaces_.take(rendered.w, rendered.h, format.format);
     if (!composed) return;
     const SDL_Color& background = colours_.background;
     SDL_FillRect(composed.get(), nullptr, SDL_MapRGB(composed->format, background.r, background.g, background.b));
-    if (SDL_BlitSurface(line.surface.get(), nullptr, composed.get(), nullptr) != 0) return;
+    if (SDL_BlitSurface(line.surface.get(), nullptr, composed.get(), nullptr) != 0) {
+        surfaces_.give(std::move(composed));
+        return;
+    }
     line.surface = std::move(composed);
 }
 
 void TextCache::end_call() {
-    std::erase_if(lines_, [this](const auto& entry) { return call_ - entry.second.last_used >= kept_calls_; });
+    for (auto entry = lines_.begin(); entry != lines_.end();) {
+        Line& line = entry->second;
+        if (call_ - line.last_used < kept_calls_) {
+            ++entry;
+            continue;
+        }
+        if (line.composed) surfaces_.give(std::move(line.surface));
+        entry = lines_.erase(entry);
+    }
     if (glyphs_) glyphs_->end_call();
     ++call_;
 }

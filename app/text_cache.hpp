@@ -60,7 +60,7 @@ private:
         std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
     };
 
-    void compose(Line& line, const SDL_PixelFormat& format) const;
+    void compose(Line& line, const SDL_PixelFormat& format);
 
     TTF_Font* font_;
     Colours colours_;
@@ -68,6 +68,7 @@ private:
     std::uint64_t call_ = 0;
     std::unordered_map<std::string, Line, TextHash, std::equal_to<>> lines_;
     std::optional<GlyphCache> glyphs_;  // none for whole lines
+    SurfacePool surfaces_;              // of dropped composed lines
 };
 
 }  // namespace vorivaver

@@ -37,7 +37,8 @@ TEST_F(ClientLifetime, TellsWhyItsConnectionEndedWithoutSendingAnything) {
     EXPECT_THROW(std::rethrow_exception(client->connection_failure()), ombrixapi::WebSocketError);
 }
 
-boost::asio::awaitable<void> wait_on_a_silent_host(std::shared_ptr<int> task_state, std::uint16_t port) {
+// `task_state` lives as long as the task does.
+boost::asio::awaitable<void> wait_on_a_silent_host([[maybe_unused]] std::shared_ptr<int> task_state, std::uint16_t port) {
     ombrixapi::OmbrixRequest client(port, "127.0.0.1");
     co_spawn(co_await boost::asio::this_coro::executor, client.next_event(), boost::asio::detached);
     co_await client.get_connection_status();

@@ -1,5 +1,6 @@
 // Readings composed from glyphs against the same readings rendered whole and blended onto the
-// background, pixel by pixel, with the status window's own font and drawing area.
+// background, pixel by pixel, with the status window's own font and drawing area, also when
+// composed over a kept surface that held something else.
 #include "glyph_cache.hpp"
 #include "status_window.hpp"
 #include "picture.hpp"
@@ -62,12 +63,21 @@ TEST(GlyphCache, ComposesReadingsWithThePixelsOfWholeLines) {
     TTF_Font* font = window.font();
     const SDL_PixelFormat& format = *SDL_GetWindowSurface(window.window())->format;
     vorivaver::GlyphCache glyphs(font, WHITE, BLACK);
+    vorivaver::SurfacePool surfaces;
     // A head is built once it lasts into a later call.
-    for (const std::string& reading : READINGS) EXPECT_EQ(glyphs.compose(reading, format), nullptr) << reading;
+    for (const std::string& reading : READINGS) EXPECT_EQ(glyphs.compose(reading, format, surfaces), nullptr) << reading;
     glyphs.end_call();
 
     for (const std::string& reading : READINGS) {
-        const Surface composed = glyphs.compose(reading, format);
+        const Picture whole = rendered_whole(font, reading, format);
+        // The surface of a line that went, of this line's size, full of another colour.
+        Surface kept(SDL_CreateRGBSurfaceWithFormat(0, whole.width, whole.height, 32, format.format));
+        ASSERT_NE(kept, nullptr) << SDL_GetError();
+        SDL_FillRect(kept.get(), nullptr, SDL_MapRGB(kept->format, 200, 40, 90));
+        const SDL_Surface* kept_address = kept.get();
+        surfaces.give(std::move(kept));
+
+        const Surface composed = glyphs.compose(reading, format, surfaces);
         // Every reading composes: of the characters after the heads, the window's font kerns
         // only "e", so an exponent stays in its head ("Axis 4: 3.0517578125e-"), whose pen
         // ends between pixels, and the digits after it are laid out glyph by glyph.
@@ -75,7 +85,7 @@ TEST(GlyphCache, ComposesReadingsWithThePixelsOfWholeLines) {
             ADD_FAILURE() << reading << " not composed with " << TTF_FontFaceFamilyName(font);
             continue;
         }
-        const Picture whole = rendered_whole(font, reading, format);
+        EXPECT_EQ(composed.get(), kept_address) << reading << ": the kept surface was not painted over";
         const Picture from_glyphs = picture_of(*composed);
         EXPECT_EQ(from_glyphs.width, whole.width) << reading;
         EXPECT_EQ(from_glyphs.height, whole.height) << reading;
