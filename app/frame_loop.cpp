@@ -19,6 +19,9 @@ namespace {
 
 using ombrixapi::OmbrixRequest;
 
+constexpr Uint32 INPUT_EVENTS[] = {SDL_JOYAXISMOTION, SDL_JOYBALLMOTION, SDL_JOYHATMOTION, SDL_JOYBUTTONDOWN,
+                                   SDL_JOYBUTTONUP};
+
 // An event's name and data as its log line shows them: a text as it is, anything else as
 // its JSON text, a missing member as null.
 std::string event_part(const boost::json::object& event, std::string_view key) {
@@ -60,9 +63,15 @@ FrameLoop::FrameLoop(boost::asio::any_io_executor executor, Canvas& screen, Host
     // A frame that reads the controller updates SDL's state just before; a second update
     // when the events are taken would only repeat SDL's device polling.
     SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
+    // The readings are read from the joystick's state, so an event per moving input would
+    // only be queued and taken again: of the joystick events, only the devices' are kept.
+    for (const Uint32 type : INPUT_EVENTS) SDL_EventState(type, SDL_IGNORE);
 }
 
-FrameLoop::~FrameLoop() { SDL_ResetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS); }
+FrameLoop::~FrameLoop() {
+    for (const Uint32 type : INPUT_EVENTS) SDL_EventState(type, SDL_ENABLE);
+    SDL_ResetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS);
+}
 
 boost::asio::awaitable<void> FrameLoop::run() {
     host_.start_connection_task();

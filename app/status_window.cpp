@@ -104,37 +104,47 @@ void StatusWindow::fill_background() {
     // The window's surface is replaced when the user resizes the window, so it is fetched
     // anew for every screen.
     surface_ = SDL_GetWindowSurface(window_.get());
-    drawing_.clear();
+    drawn_ = 0;
 }
 
+// The lists of texts keep their entries from screen to screen and the texts are written
+// over them: a screen drawn at every frame allocates nothing for them.
 void StatusWindow::draw_text(std::string_view text, int x, int y) {
     if (text.empty() || !surface_) return;
-    drawing_.push_back({std::string(text), x, y});
+    if (drawn_ == drawing_.size()) drawing_.emplace_back();
+    PlacedText& placed = drawing_[drawn_++];
+    placed.text.assign(text);
+    placed.x = x;
+    placed.y = y;
 }
 
 void StatusWindow::present() {
     if (surface_) {
-        std::vector<ShownText> screen;
-        std::vector<SDL_Surface*> lines;
-        screen.reserve(drawing_.size());
-        lines.reserve(drawing_.size());
-        for (auto& placed : drawing_) {
+        std::size_t count = 0;
+        next_lines_.clear();
+        for (std::size_t i = 0; i < drawn_; ++i) {
+            const PlacedText& placed = drawing_[i];
             SDL_Surface* line = lines_.line(placed.text, *surface_->format);
             if (!line) continue;
-            const SDL_Rect area{placed.x, placed.y, line->w, line->h};
-            screen.push_back({std::move(placed), area});
-            lines.push_back(line);
+            if (count == next_.size()) next_.emplace_back();
+            ShownText& shown = next_[count++];
+            shown.placed.text.assign(placed.text);
+            shown.placed.x = placed.x;
+            shown.placed.y = placed.y;
+            shown.area = {placed.x, placed.y, line->w, line->h};
+            next_lines_.push_back(line);
         }
+        next_.resize(count);
         if (repaint_all_ || surface_ != shown_surface_) {
-            repaint_all(screen, lines);
+            repaint_all(next_, next_lines_);
         } else {
-            repaint_changes(screen, lines);
+            repaint_changes(next_, next_lines_);
         }
-        shown_ = std::move(screen);
+        shown_.swap(next_);
         shown_surface_ = surface_;
     }
     surface_ = nullptr;
-    drawing_.clear();
+    drawn_ = 0;
     lines_.end_call();
 }
 
