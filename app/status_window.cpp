@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace vorivaver {
 namespace {
@@ -107,12 +108,12 @@ void StatusWindow::fill_background() {
     drawn_ = 0;
 }
 
-// The lists of texts keep their entries from screen to screen and the texts are written
-// over them: a screen drawn at every frame allocates nothing for them.
+// The screen being drawn is written over the entries of the screen before last (the lists
+// are swapped when shown): a screen drawn at every frame allocates nothing for its texts.
 void StatusWindow::draw_text(std::string_view text, int x, int y) {
     if (text.empty() || !surface_) return;
     if (drawn_ == drawing_.size()) drawing_.emplace_back();
-    PlacedText& placed = drawing_[drawn_++];
+    PlacedText& placed = drawing_[drawn_++].placed;
     placed.text.assign(text);
     placed.x = x;
     placed.y = y;
@@ -120,27 +121,25 @@ void StatusWindow::draw_text(std::string_view text, int x, int y) {
 
 void StatusWindow::present() {
     if (surface_) {
-        std::size_t count = 0;
-        next_lines_.clear();
-        for (std::size_t i = 0; i < drawn_; ++i) {
-            const PlacedText& placed = drawing_[i];
-            SDL_Surface* line = lines_.line(placed.text, *surface_->format);
+        drawing_.resize(drawn_);
+        drawing_lines_.clear();
+        // A text the font cannot render is left out.
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < drawing_.size(); ++i) {
+            SDL_Surface* line = lines_.line(drawing_[i].placed.text, *surface_->format);
             if (!line) continue;
-            if (count == next_.size()) next_.emplace_back();
-            ShownText& shown = next_[count++];
-            shown.placed.text.assign(placed.text);
-            shown.placed.x = placed.x;
-            shown.placed.y = placed.y;
-            shown.area = {placed.x, placed.y, line->w, line->h};
-            next_lines_.push_back(line);
+            ShownText& shown = drawing_[kept++];
+            if (&shown != &drawing_[i]) std::swap(shown, drawing_[i]);
+            shown.area = {shown.placed.x, shown.placed.y, line->w, line->h};
+            drawing_lines_.push_back(line);
         }
-        next_.resize(count);
+        drawing_.resize(kept);
         if (repaint_all_ || surface_ != shown_surface_) {
-            repaint_all(next_, next_lines_);
+            repaint_all(drawing_, drawing_lines_);
         } else {
-            repaint_changes(next_, next_lines_);
+            repaint_changes(drawing_, drawing_lines_);
         }
-        shown_.swap(next_);
+        shown_.swap(drawing_);
         shown_surface_ = surface_;
     }
     surface_ = nullptr;

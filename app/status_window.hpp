@@ -93,11 +93,10 @@ private:
     std::unique_ptr<TTF_Font, FontDeleter> font_;
     TextCache lines_;
     SDL_Surface* surface_ = nullptr;  // the drawing area of the screen being drawn
-    std::vector<PlacedText> drawing_;  // the texts of the screen being drawn: the first `drawn_`
+    std::vector<ShownText> drawing_;           // the screen being drawn: its first `drawn_` texts
     std::size_t drawn_ = 0;
-    std::vector<ShownText> shown_;          // what the window shows
-    std::vector<ShownText> next_;           // what it is about to show
-    std::vector<SDL_Surface*> next_lines_;  // the line of each of those texts
+    std::vector<SDL_Surface*> drawing_lines_;  // the line of each of its texts, once presented
+    std::vector<ShownText> shown_;             // what the window shows
     SDL_Surface* shown_surface_ = nullptr;
     bool repaint_all_ = true;
 };
