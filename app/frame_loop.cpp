@@ -59,7 +59,7 @@ boost::asio::awaitable<bool> safe_set_live_parameter_values(HostConnection& host
 }
 
 FrameLoop::FrameLoop(boost::asio::any_io_executor executor, Canvas& screen, HostAddress host)
-    : executor_(executor), host_(executor, std::move(host)), shown_(screen, host_.address().port) {
+    : executor_(executor), pause_timer_(executor), host_(executor, std::move(host)), shown_(screen, host_.address().port) {
     // A frame that reads the controller updates SDL's state just before; a second update
     // when the events are taken would only repeat SDL's device polling.
     SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
@@ -81,8 +81,10 @@ boost::asio::awaitable<void> FrameLoop::run() {
         ++frames_;
         if (!take_window_events()) co_return;
         co_await pause();
+        // A step entered as a coroutine costs a frame of its own, so the steps that usually
+        // have nothing to do are entered only when they have.
         if (host_.client()) {
-            co_await drain_host_events();
+            if (!host_.client()->event_queue().empty()) co_await drain_host_events();
             host_.drop_ended_client();  // a lost host shows at once, whatever the controller does
         }
         // (No co_await inside && or ||: GCC 12 miscompiles a suspension in a short-circuit.)
@@ -90,7 +92,7 @@ boost::asio::awaitable<void> FrameLoop::run() {
             const bool frame_goes_on = co_await check_connection();
             if (!frame_goes_on) continue;
         }
-        if (gamepad_) co_await check_hot_plug();
+        if (gamepad_ && gamepad_devices_changed()) co_await drop_gamepad();
         if (!gamepad_ && !check_gamepad_presence()) continue;
         if (host_.client() && gamepad_) co_await bridge();
     }
@@ -111,8 +113,8 @@ bool FrameLoop::take_window_events() {
 }
 
 boost::asio::awaitable<void> FrameLoop::pause() {
-    boost::asio::steady_timer timer(executor_, FRAME_PAUSE);
-    co_await timer.async_wait(boost::asio::use_awaitable);
+    pause_timer_.expires_after(FRAME_PAUSE);
+    co_await pause_timer_.async_wait(boost::asio::use_awaitable);
 }
 
 boost::asio::awaitable<void> FrameLoop::drain_host_events() {
@@ -155,12 +157,16 @@ boost::asio::awaitable<bool> FrameLoop::check_connection() {
 
 // Unplugging shows in the joystick itself; a device added or removed, even one that leaves
 // the count unchanged (out and in again within a frame), in the frame's device events.
-boost::asio::awaitable<void> FrameLoop::check_hot_plug() {
+bool FrameLoop::gamepad_devices_changed() {
     const int count = SDL_NumJoysticks();
-    const bool unplugged = !gamepad_->js->attached();
-    if (count == gamepad_count_ && !devices_changed_ && !unplugged) co_return;
+    if (count == gamepad_count_ && !devices_changed_ && gamepad_->js->attached()) return false;
     gamepad_count_ = count;
     devices_changed_ = false;
+    return true;
+}
+
+boost::asio::awaitable<void> FrameLoop::drop_gamepad() {
+    const bool unplugged = !gamepad_->js->attached();
     std::string guid = gamepad_->js->guid();
     if (unplugged && host_.client() && parameter_inserted_) {
         // A stick held when the controller went must not stay held in the host.
@@ -200,7 +206,7 @@ boost::asio::awaitable<void> FrameLoop::bridge() {
     whole_state_owed_ = false;  // a failed send drops the client, and the next one is owed it again
     if (!values.empty()) co_await safe_set_live_parameter_values(host_, values);
     // Motions follow presses, not the state: a button held across a reconnection starts nothing.
-    co_await trigger_motions(host_, motions_, changes);
+    if (!changes.empty()) co_await trigger_motions(host_, motions_, changes);
 }
 
 void FrameLoop::start_gamepad_search(std::optional<std::string> guid) {

@@ -20,6 +20,7 @@
 
 #include <boost/asio/any_io_executor.hpp>
 #include <boost/asio/awaitable.hpp>
+#include <boost/asio/steady_timer.hpp>
 
 #include <cstdint>
 #include <memory>
@@ -72,7 +73,10 @@ private:
     boost::asio::awaitable<void> drain_host_events();
     /// Step 4: false when the frame ends here.
     boost::asio::awaitable<bool> check_connection();
-    boost::asio::awaitable<void> check_hot_plug();
+    /// Step 5: whether the held gamepad went or other devices came or went; then the
+    /// gamepad is dropped and looked for again.
+    bool gamepad_devices_changed();
+    boost::asio::awaitable<void> drop_gamepad();
     /// Step 6: false when the frame ends here.
     bool check_gamepad_presence();
     boost::asio::awaitable<void> bridge();
@@ -80,6 +84,7 @@ private:
     void start_gamepad_search(std::optional<std::string> guid);
 
     boost::asio::any_io_executor executor_;
+    boost::asio::steady_timer pause_timer_;  // one for every frame's pause
     HostConnection host_;
     ShownScreen shown_;
     std::uint64_t frames_ = 0;

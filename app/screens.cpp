@@ -4,6 +4,7 @@
 #include "gamepad/os_config.hpp"
 #include "ombrixapi/json_text.hpp"
 
+#include <charconv>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,31 +17,52 @@ constexpr int LABEL_X = 200;
 constexpr int FIRST_ROW_Y = 55;
 constexpr int ROW_HEIGHT = 20;
 
-std::string pair_text(const IntPair& pair) {
-    return "(" + std::to_string(pair.first) + ", " + std::to_string(pair.second) + ")";
+void append_integer(std::string& text, long long value) {
+    char digits[24];
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
-// "({N})", and " [Motionable]" after the names of the motion-starting face buttons.
-std::string label(std::string_view name, bool mark_motionable) {
-    std::string text = "(" + std::string(name) + ")";
-    if (mark_motionable && oSConfig::is_motionable(name)) text += " [Motionable]";
-    return text;
+// "({first}, {second})".
+void append_pair(std::string& text, const IntPair& pair) {
+    text += '(';
+    append_integer(text, pair.first);
+    text += ", ";
+    append_integer(text, pair.second);
+    text += ')';
 }
 
-// Draws the rows of the pad screen one under the other.
+// Draws the rows of the pad screen one under the other. Every text is built in one buffer
+// that lasts the whole screen, so a screen drawn at every frame allocates almost nothing.
 class Rows {
 public:
-    explicit Rows(Canvas& screen) : screen_(screen) {}
+    explicit Rows(Canvas& screen) : screen_(screen) { text_.reserve(64); }
 
-    void add(const std::string& reading, std::optional<std::string_view> name, bool mark_motionable) {
+    /// Starts the next row's reading, "{kind} {index}: ", for the caller to finish.
+    std::string& reading(std::string_view kind, int index) {
+        text_.assign(kind);
+        text_ += ' ';
+        append_integer(text_, index);
+        text_ += ": ";
+        return text_;
+    }
+
+    /// Draws the reading, then the label "({name})" when the input has a name, with
+    /// " [Motionable]" after the names of the motion-starting face buttons.
+    void add(std::optional<std::string_view> name, bool mark_motionable) {
         const int y = FIRST_ROW_Y + ROW_HEIGHT * count_++;
-        screen_.draw_text(reading, READING_X, y);
-        if (name) screen_.draw_text(label(*name, mark_motionable), LABEL_X, y);
+        screen_.draw_text(text_, READING_X, y);
+        if (!name) return;
+        text_.assign("(");
+        text_ += *name;
+        text_ += ')';
+        if (mark_motionable && oSConfig::is_motionable(*name)) text_ += " [Motionable]";
+        screen_.draw_text(text_, LABEL_X, y);
     }
 
 private:
     Canvas& screen_;
     int count_ = 0;
+    std::string text_;
 };
 
 }  // namespace
@@ -76,17 +98,20 @@ void showPad(Canvas& screen, const Gamepad& gamepad) {
 
     Rows rows(screen);
     for (int i = 0; i < static_cast<int>(gamepad.axis.size()); ++i) {
-        rows.add("Axis " + std::to_string(i) + ": " + ombrixapi::format_real(gamepad.axis[i]), config.named_axis(i),
-                 true);
+        rows.reading("Axis", i) += ombrixapi::format_real(gamepad.axis[i]);
+        rows.add(config.named_axis(i), true);
     }
     for (int i = 0; i < static_cast<int>(gamepad.btns.size()); ++i) {
-        rows.add("Button " + std::to_string(i) + ": " + std::to_string(gamepad.btns[i]), config.named_button(i), true);
+        append_integer(rows.reading("Button", i), gamepad.btns[i]);
+        rows.add(config.named_button(i), true);
     }
     for (int i = 0; i < static_cast<int>(gamepad.hats.size()); ++i) {
-        rows.add("Hat " + std::to_string(i) + ": " + pair_text(gamepad.hats[i]), config.named_hat(i), false);
+        append_pair(rows.reading("Hat", i), gamepad.hats[i]);
+        rows.add(config.named_hat(i), false);
     }
     for (int i = 0; i < static_cast<int>(gamepad.balls.size()); ++i) {
-        rows.add("Ball " + std::to_string(i) + ": " + pair_text(gamepad.balls[i]), config.named_ball(i), false);
+        append_pair(rows.reading("Ball", i), gamepad.balls[i]);
+        rows.add(config.named_ball(i), false);
     }
     screen.present();
 }

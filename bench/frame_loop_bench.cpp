@@ -54,7 +54,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int CHANGES = 1000;
 constexpr int COST_FRAMES = 1000;
-constexpr int COST_REPETITIONS = 3;
+constexpr int COST_REPETITIONS = 5;
 constexpr int EXCHANGES = 1000;
 constexpr double PAUSE_MS = 10.0;
 const testsupport::PadLayout XBOX{.name = "Xbox 360 Controller", .axes = 6, .buttons = 11, .hats = 1};
@@ -65,6 +65,13 @@ double thread_cpu_ms() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// The kernel's part of this thread's CPU so far (system calls, the network stack, wake-ups).
+double thread_system_ms() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_stime.tv_sec * 1e3 + usage.ru_stime.tv_usec / 1e3;
 }
 
 double median(std::vector<double> values) {
@@ -126,9 +133,10 @@ std::optional<Clock::time_point> received(const std::vector<simhost::ReceivedReq
     return std::nullopt;
 }
 
-// One state's cost: this thread's CPU and the wall time per frame.
+// One state's cost: this thread's CPU, the kernel's part of it, and the wall time per frame.
 struct FrameCost {
     double cpu_ms;
+    double system_ms;
     double period_ms;
 };
 
@@ -147,9 +155,11 @@ FrameCost floor_frames(int frames) {
         }
     }, boost::asio::detached);
     const double cpu_before = thread_cpu_ms();
+    const double system_before = thread_system_ms();
     const auto started = Clock::now();
     context.run();
-    return {(thread_cpu_ms() - cpu_before) / frames, milliseconds(Clock::now() - started) / frames};
+    return {(thread_cpu_ms() - cpu_before) / frames, (thread_system_ms() - system_before) / frames,
+            milliseconds(Clock::now() - started) / frames};
 }
 
 // The plugin's frames, with a callback at the start of each.
@@ -162,6 +172,7 @@ struct PluginUnderTest {
         const std::uint64_t first = loop.frames();
         std::uint64_t seen = first;
         const double cpu_before = thread_cpu_ms();
+        const double system_before = thread_system_ms();
         const auto started = Clock::now();
         run_until(context, [&] {
             if (loop.frames() != seen) {
@@ -171,7 +182,8 @@ struct PluginUnderTest {
             return loop.frames() - first >= count;
         });
         const double frames_run = static_cast<double>(loop.frames() - first);
-        return {(thread_cpu_ms() - cpu_before) / frames_run, milliseconds(Clock::now() - started) / frames_run};
+        return {(thread_cpu_ms() - cpu_before) / frames_run, (thread_system_ms() - system_before) / frames_run,
+                milliseconds(Clock::now() - started) / frames_run};
     }
 };
 
@@ -216,16 +228,22 @@ void measure_input_to_wire(boost::asio::io_context& context, const vorivaver::Fr
                 period / PAUSE_MS);
 }
 
-// The request of a moving frame written as JSON text and its reply read back, as the client
-// does for each exchange.
+// The JSON work of a moving frame's exchange, as the client does it: the request written
+// straight to text (the ids here are plain ASCII, which the client's escaping copies as they
+// are) and the reply parsed into a JSON tree.
 void write_and_read_json(const std::vector<ombrixapi::LiveParameterValue>& values) {
-    boost::json::array records;
-    records.reserve(values.size());
-    for (const auto& value : values) records.emplace_back(ombrixapi::to_json(value));
-    boost::json::object data{{"LiveParameterValues", std::move(records)}, {"ModelId", nullptr}};
-    const boost::json::object request{
-        {"oSPlugin", "1.0.1"}, {"Type", "Request"}, {"Method", "SetLiveParameterValues"}, {"Data", std::move(data)}};
-    const std::string text = ombrixapi::to_json_text(request);
+    std::string text;
+    text.reserve(2048);
+    text += R"({"oSPlugin": "1.0.1", "Type": "Request", "Method": "SetLiveParameterValues", "Data": )";
+    text += R"({"LiveParameterValues": [)";
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        text += i == 0 ? R"({"Id": ")" : R"(, {"Id": ")";
+        text += values[i].id;
+        text += R"(", "Value": )";
+        text += ombrixapi::format_real(std::get<double>(values[i].value));
+        text += '}';
+    }
+    text += R"(], "ModelId": null}})";
     const boost::json::value reply = boost::json::parse(R"({"Type": "Response", "Data": {}})");
     benchmark::DoNotOptimize(text.data());
     benchmark::DoNotOptimize(&reply);
@@ -292,12 +310,16 @@ void measure_frame_loop() {
         for (int axis = 0; axis < XBOX.axes; ++axis) SDL_JoystickSetVirtualAxis(control, axis, static_cast<std::int16_t>(raw + axis));
     };
     PluginUnderTest plugin{context, loop, nullptr};
-    std::vector<double> floor_cpu, rest_cpu, moving_cpu, rest_period, moving_period, drawing;
+    std::vector<double> floor_cpu, rest_cpu, moving_cpu, floor_system, rest_system, moving_system, rest_period,
+        moving_period, drawing;
     for (int repetition = 0; repetition < COST_REPETITIONS; ++repetition) {
-        floor_cpu.push_back(floor_frames(COST_FRAMES).cpu_ms);
+        const FrameCost bare = floor_frames(COST_FRAMES);
+        floor_cpu.push_back(bare.cpu_ms);
+        floor_system.push_back(bare.system_ms);
         plugin.frames(3);  // the frame that waited through the floor's run
         const FrameCost rest = plugin.frames(COST_FRAMES);
         rest_cpu.push_back(rest.cpu_ms);
+        rest_system.push_back(rest.system_ms);
         rest_period.push_back(rest.period_ms);
         plugin.each_frame = move_every_axis;
         plugin.frames(3);
@@ -305,6 +327,7 @@ void measure_frame_loop() {
         const FrameCost moving = plugin.frames(COST_FRAMES);
         drawing.push_back((screen.drawing_ms - drawing_before) / COST_FRAMES);
         moving_cpu.push_back(moving.cpu_ms);
+        moving_system.push_back(moving.system_ms);
         moving_period.push_back(moving.period_ms);
         plugin.each_frame = nullptr;
         plugin.frames(3);  // back at rest
@@ -312,16 +335,23 @@ void measure_frame_loop() {
     const double floor = median(floor_cpu);
     const double at_rest = median(rest_cpu);
     const double moving = median(moving_cpu);
-    std::printf("Floor (SDL events and a 10 ms pause), %d x %d frames: %.1f us CPU = %.2f%% of the 10 ms frame\n",
-                COST_REPETITIONS, COST_FRAMES, floor * 1000, floor / PAUSE_MS * 100);
-    std::printf("At rest (controller held, pad screen shown), %d x %d frames: %.1f us CPU = %.2f%% of the frame = "
-                "%.2f x the floor (goal <= 1.5); mean frame period %.3f x 10 ms\n",
-                COST_REPETITIONS, COST_FRAMES, at_rest * 1000, at_rest / PAUSE_MS * 100, at_rest / floor,
-                median(rest_period) / PAUSE_MS);
-    std::printf("Every axis moving (pad screen drawn), %d x %d frames: %.1f us CPU = %.2f%% of the 10 ms frame (goal <= 2%%) "
-                "= %.2f x the floor; mean frame period %.3f x 10 ms\n",
-                COST_REPETITIONS, COST_FRAMES, moving * 1000, moving / PAUSE_MS * 100, moving / floor,
-                median(moving_period) / PAUSE_MS);
+    // The floor drifts with the machine's other work, so each repetition is set against the
+    // floor measured just before it.
+    std::vector<double> rest_ratio;
+    for (int repetition = 0; repetition < COST_REPETITIONS; ++repetition)
+        rest_ratio.push_back(rest_cpu[repetition] / floor_cpu[repetition]);
+    std::printf("Floor (SDL events and a 10 ms pause), %d x %d frames: %.1f us CPU (kernel %.1f us) = %.2f%% of the "
+                "10 ms frame\n",
+                COST_REPETITIONS, COST_FRAMES, floor * 1000, median(floor_system) * 1000, floor / PAUSE_MS * 100);
+    std::printf("At rest (controller held, pad screen shown), %d x %d frames: %.1f us CPU (kernel %.1f us) = %.2f%% of "
+                "the frame = %.2f x the floor (goal <= 1.5; median of the repetitions' own ratios %.2f); mean frame "
+                "period %.3f x 10 ms\n",
+                COST_REPETITIONS, COST_FRAMES, at_rest * 1000, median(rest_system) * 1000, at_rest / PAUSE_MS * 100,
+                at_rest / floor, median(rest_ratio), median(rest_period) / PAUSE_MS);
+    std::printf("Every axis moving (pad screen drawn), %d x %d frames: %.1f us CPU (kernel %.1f us) = %.2f%% of the "
+                "10 ms frame (goal <= 2%%) = %.2f x the floor; mean frame period %.3f x 10 ms\n",
+                COST_REPETITIONS, COST_FRAMES, moving * 1000, median(moving_system) * 1000, moving / PAUSE_MS * 100,
+                moving / floor, median(moving_period) / PAUSE_MS);
 
     // Where a moving frame's time goes.
     std::vector<ombrixapi::LiveParameterValue> moving_values;

@@ -28,9 +28,11 @@ constexpr auto PLAIN = make_plain_table();
 // length when the writer goes.
 class TextWriter {
 public:
-    explicit TextWriter(std::string& out) : out_(out), length_(out.size()) {
-        out_.resize(std::max<std::size_t>(out_.capacity(), length_ + 256));
-    }
+    // A whole message: the string's whole capacity is made room at once.
+    explicit TextWriter(std::string& out) : TextWriter(out, std::max<std::size_t>(out.capacity() - out.size(), 256)) {}
+    // One token: only the room it may need, so that writing a token into a long string
+    // costs no more than the token.
+    TextWriter(std::string& out, std::size_t room) : out_(out), length_(out.size()) { out_.resize(length_ + room); }
     ~TextWriter() { out_.resize(length_); }
     TextWriter(const TextWriter&) = delete;
     TextWriter& operator=(const TextWriter&) = delete;
@@ -233,6 +235,17 @@ std::string format_real(double value) {
 void detail::append_json_text(std::string& out, const boost::json::value& value) {
     TextWriter writer(out);
     write_value(writer, value);
+}
+
+void detail::append_json_string(std::string& out, std::string_view text) {
+    TextWriter writer(out, text.size() * 6 + 2);
+    write_string(writer, text);
+}
+
+void detail::append_json_number(std::string& out, const Number& number) {
+    TextWriter writer(out, 40);
+    if (const auto* integer = std::get_if<std::int64_t>(&number)) return write_integer(writer, *integer);
+    write_real(writer, std::get<double>(number));
 }
 
 std::string to_json_text(const boost::json::value& value) {

@@ -1,6 +1,7 @@
 #include "ombrixapi/ombrix_request.hpp"
 
 #include "channel.hpp"
+#include "request_message.hpp"
 #include "ombrixapi/errors.hpp"
 #include "ombrixapi/json_text.hpp"
 #include "ombrixapi/log.hpp"
@@ -66,15 +67,15 @@ std::exception_ptr OmbrixRequest::connection_failure() const { return channel_->
 std::deque<boost::json::object>& OmbrixRequest::event_queue() { return channel_->event_queue(); }
 
 OmbrixRequest::awaitable<object> OmbrixRequest::send_request(std::string method, object values) {
-    object request;
-    request.reserve(4);
-    request.emplace("oSPlugin", PROTOCOL_VERSION);
-    request.emplace("Type", "Request");
-    request.emplace("Method", std::move(method));
-    request.emplace("Data", std::move(values));
+    const object request = detail::request_message(std::move(method), std::move(values));
+    const std::function<object()> whole_request = [&request] { return request; };
+    co_return co_await send_request_text(to_json_text(request), whole_request);
+}
 
-    if (debug_) log_line("Sending request: " + masked_text(request));
-    object reply = co_await channel_->exchange(to_json_text(request));
+OmbrixRequest::awaitable<object> OmbrixRequest::send_request_text(std::string text,
+                                                                  const std::function<object()>& request) {
+    if (debug_) log_line("Sending request: " + masked_text(request()));
+    object reply = co_await channel_->exchange(std::move(text));
     if (debug_) log_line("Received response: " + masked_text(reply));
 
     object data = reply_data(reply);
@@ -83,7 +84,7 @@ OmbrixRequest::awaitable<object> OmbrixRequest::send_request(std::string method,
         const auto* error_type = data.if_contains("ErrorType");
         std::optional<std::string> error_type_text;
         if (error_type && error_type->is_string()) error_type_text = std::string(error_type->get_string());
-        ErrorManager(std::move(error_type_text), std::move(request), std::move(data));
+        ErrorManager(std::move(error_type_text), request(), std::move(data));
     }
     co_return data;
 }

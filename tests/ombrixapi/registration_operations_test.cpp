@@ -4,11 +4,14 @@
 #include "client_fixture.hpp"
 #include "log_capture.hpp"
 #include "ombrixapi/errors.hpp"
+#include "ombrixapi/json_text.hpp"
 
 #include <boost/json/parse.hpp>
 
+#include <cmath>
 #include <fstream>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -79,6 +82,23 @@ TEST_F(RegistrationOperations, SendTheirDataKeysInOrderWithNullsAndOmissions) {
          }),
          "SetLiveParameterValues",
          R"({"LiveParameterValues": [{"Id": "Button 2", "Value": 1}, {"Id": "Axis 0", "Value": -0.5}], "ModelId": null})"},
+        // Written straight to text: the same text as the JSON writer gives the same request.
+        {"set values, every kind of number and text", ignoring_result([](OmbrixRequest& c) {
+             return c.set_live_parameter_values(
+                 {LiveParameterValue{"Q\"\\\u0001", 1e-7}, LiveParameterValue{"ボタン", -0.0},
+                  LiveParameterValue{"Big", 1e17}, LiveParameterValue{"NaN", std::nan("")},
+                  LiveParameterValue{"Most", std::numeric_limits<std::int64_t>::min()}},
+                 "m\n");
+         }),
+         "SetLiveParameterValues",
+         ombrixapi::to_json_text(object{
+             {"LiveParameterValues",
+              boost::json::array{object{{"Id", "Q\"\\\u0001"}, {"Value", 1e-7}}, object{{"Id", "ボタン"}, {"Value", -0.0}},
+                                 object{{"Id", "Big"}, {"Value", 1e17}}, object{{"Id", "NaN"}, {"Value", std::nan("")}},
+                                 object{{"Id", "Most"}, {"Value", std::numeric_limits<std::int64_t>::min()}}}},
+             {"ModelId", "m\n"}})},
+        {"set values, none", ignoring_result([](OmbrixRequest& c) { return c.set_live_parameter_values({}); }),
+         "SetLiveParameterValues", R"({"LiveParameterValues": [], "ModelId": null})"},
         {"get values, all", ignoring_result([](OmbrixRequest& c) { return c.get_live_parameter_values("m"); }),
          "GetLiveParameterValues", R"({"ModelId": "m", "LiveParameterIds": null})"},
         {"get values, some",
@@ -144,6 +164,17 @@ TEST_F(RegistrationOperations, TheHostChecksTheRangesNotTheClient) {
     };
     for (const auto& definition : refused) {
         EXPECT_THROW(run(client->insert_live_parameters({definition})), ombrixapi::InvalidInvalidData) << definition.id;
+    }
+}
+
+// Values are written straight to text; an error reply still names what the request sent.
+TEST_F(RegistrationOperations, AnErrorReplyToSetValuesNamesTheModelSent) {
+    host.script("SetLiveParameterValues", Script::error("InvalidModelId"));
+    try {
+        run(client->set_live_parameter_values({{"Axis 0", 0.5}}, "absent-model"));
+        FAIL() << "no error";
+    } catch (const ombrixapi::InvalidModelId& error) {
+        EXPECT_NE(std::string(error.what()).find("absent-model"), std::string::npos) << error.what();
     }
 }
 

@@ -48,6 +48,7 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -317,6 +318,9 @@ public:
 
 private:
     awaitable<optional_field> request_field(std::string method, json_object values, std::string_view field);
+    // Sends `text`, a whole request already written; `request` builds the same request as
+    // an object, only for a debug line or an error reply.
+    awaitable<json_object> send_request_text(std::string text, const std::function<json_object()>& request);
 
     int port_;
     std::string uri_;

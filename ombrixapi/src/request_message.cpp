@@ -1,0 +1,29 @@
+#include "request_message.hpp"
+
+#include "json_append.hpp"
+#include "ombrixapi/ombrix_request.hpp"
+
+namespace ombrixapi::detail {
+
+boost::json::object request_message(std::string method, boost::json::object data) {
+    boost::json::object request;
+    request.reserve(4);
+    request.emplace("oSPlugin", PROTOCOL_VERSION);
+    request.emplace("Type", "Request");
+    request.emplace("Method", std::move(method));
+    request.emplace("Data", std::move(data));
+    return request;
+}
+
+std::string request_text_head(std::string_view method) {
+    std::string text;
+    text.reserve(2048);  // one allocation for the whole request
+    text += R"({"oSPlugin": )";
+    append_json_string(text, PROTOCOL_VERSION);
+    text += R"(, "Type": "Request", "Method": )";
+    append_json_string(text, method);
+    text += R"(, "Data": )";
+    return text;
+}
+
+}  // namespace ombrixapi::detail
