@@ -9,7 +9,8 @@
 //    (controller held, nothing moving, pad screen shown) and the plugin with every axis
 //    moving in every frame (so the pad screen drawn in every frame); the medians against
 //    the 10 ms frame and against the floor;
-//  - where a moving frame's time goes: drawing (measured inside the frames), the host
+//  - where a moving frame's time goes: drawing (measured inside 1,000 moving frames of
+//    their own, since reading the CPU clock costs a system call), the host
 //    exchange and its JSON part (measured on a client of the same host, one exchange every
 //    10 ms as in the frames), and the rest (events, pause, controller reading, wake-ups);
 //  - the real vorivaver program connected to a host without a controller (a virtual
@@ -92,20 +93,22 @@ std::filesystem::path fresh_data_home() {
 }
 
 // The status window, timing (in this thread's CPU) each screen from its first call to the
-// end of its presentation, and calling back after each one.
+// end of its presentation while `timing` is on. Reading a thread's CPU clock is a system
+// call, so the frames whose cost is measured run with it off.
 class ProfilingScreen : public vorivaver::Canvas {
 public:
     explicit ProfilingScreen(vorivaver::StatusWindow& window) : window_(window) {}
     void fill_background() override {
-        screen_started_ = thread_cpu_ms();
+        if (timing) screen_started_ = thread_cpu_ms();
         window_.fill_background();
     }
     void draw_text(std::string_view text, int x, int y) override { window_.draw_text(text, x, y); }
     void present() override {
         window_.present();
-        drawing_ms += thread_cpu_ms() - screen_started_;
+        if (timing) drawing_ms += thread_cpu_ms() - screen_started_;
     }
 
+    bool timing = false;
     double drawing_ms = 0;
 
 private:
@@ -311,7 +314,7 @@ void measure_frame_loop() {
     };
     PluginUnderTest plugin{context, loop, nullptr};
     std::vector<double> floor_cpu, rest_cpu, moving_cpu, floor_system, rest_system, moving_system, rest_period,
-        moving_period, drawing;
+        moving_period;
     for (int repetition = 0; repetition < COST_REPETITIONS; ++repetition) {
         const FrameCost bare = floor_frames(COST_FRAMES);
         floor_cpu.push_back(bare.cpu_ms);
@@ -323,15 +326,22 @@ void measure_frame_loop() {
         rest_period.push_back(rest.period_ms);
         plugin.each_frame = move_every_axis;
         plugin.frames(3);
-        const double drawing_before = screen.drawing_ms;
         const FrameCost moving = plugin.frames(COST_FRAMES);
-        drawing.push_back((screen.drawing_ms - drawing_before) / COST_FRAMES);
         moving_cpu.push_back(moving.cpu_ms);
         moving_system.push_back(moving.system_ms);
         moving_period.push_back(moving.period_ms);
         plugin.each_frame = nullptr;
         plugin.frames(3);  // back at rest
     }
+    // The drawing part of a moving frame, timed in moving frames of their own.
+    plugin.each_frame = move_every_axis;
+    plugin.frames(3);
+    screen.timing = true;
+    plugin.frames(COST_FRAMES);
+    screen.timing = false;
+    plugin.each_frame = nullptr;
+    const double draw = screen.drawing_ms / COST_FRAMES;
+
     const double floor = median(floor_cpu);
     const double at_rest = median(rest_cpu);
     const double moving = median(moving_cpu);
@@ -360,7 +370,6 @@ void measure_frame_loop() {
     const ExchangeCost exchange_part = exchange_cost(host.port(), moving_values);
     const double exchange = exchange_part.exchange_ms;
     const double json = exchange_part.json_ms;
-    const double draw = median(drawing);
     const double rest_of_frame = moving - draw - exchange;
     std::printf("Profile of a moving frame (%.1f us CPU): drawing %.1f us (%.0f%%), host exchange %.1f us (%.0f%%: JSON "
                 "%.1f us, socket and its waits %.1f us), the rest %.1f us (%.0f%%: events, pause, controller "
