@@ -1,6 +1,7 @@
 #include "glyph_cache.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 namespace vorivaver {
@@ -14,10 +15,21 @@ constexpr int PAIR_REPEATS = 65;
 // Heads used in one of the last two calls stay, as the status window's lines do.
 constexpr std::uint64_t KEPT_CALLS = 2;
 
+using CharacterSet = std::array<bool, 256>;  // by byte
+
+constexpr CharacterSet set_of(std::string_view characters) {
+    CharacterSet set{};
+    for (char character : characters) set[static_cast<unsigned char>(character)] = true;
+    return set;
+}
+
+constexpr CharacterSet IS_CANDIDATE = set_of(CANDIDATES);
+
 // Where the longest end of `text` made of `characters` starts.
-std::size_t tail_start(std::string_view text, std::string_view characters) {
-    const std::size_t other = text.find_last_not_of(characters);
-    return other == std::string_view::npos ? 0 : other + 1;
+std::size_t tail_start(std::string_view text, const CharacterSet& characters) {
+    std::size_t start = text.size();
+    while (start > 0 && characters[static_cast<unsigned char>(text[start - 1])]) --start;
+    return start;
 }
 
 }  // namespace
@@ -116,6 +128,7 @@ void GlyphCache::keep_kerning_free_characters() {
         std::erase_if(failing, [worst](const std::string& pair) { return pair.find(worst) != std::string::npos; });
     }
     kept_ = candidates;
+    is_kept_ = set_of(kept_);
 }
 
 // A head is used when its image spans exactly the line's height, as every kept glyph's does,
@@ -176,19 +189,19 @@ void GlyphCache::lay_out(const Coverage& head, std::string_view tail, Coverage& 
     }
 }
 
-Surface GlyphCache::compose(std::string_view text, const SDL_PixelFormat& format, SurfacePool& surfaces) {
-    if (format.BytesPerPixel != 4 || text.size() - tail_start(text, CANDIDATES) < 2) return nullptr;
+bool GlyphCache::compose(std::string_view text, const SDL_PixelFormat& format, Coverage& line) {
+    if (format.BytesPerPixel != 4 || text.size() - tail_start(text, IS_CANDIDATE) < 2) return false;
     if (!characters_checked_) keep_kerning_free_characters();
     // The head runs up to and including the first character of the tail, so that it ends in a
     // kept character.
-    const std::size_t tail = tail_start(text, kept_) + 1;
-    if (tail >= text.size()) return nullptr;
+    const std::size_t tail = tail_start(text, is_kept_) + 1;
+    if (tail >= text.size()) return false;
     const std::string_view head_text = text.substr(0, tail);
 
     auto found = heads_.find(head_text);
     if (found == heads_.end()) {
         heads_.emplace(std::string(head_text), Head{false, std::nullopt, call_});
-        return nullptr;
+        return false;
     }
     Head& head = found->second;
     if (!head.checked && head.last_used != call_) {
@@ -196,25 +209,47 @@ Surface GlyphCache::compose(std::string_view text, const SDL_PixelFormat& format
         head.checked = true;
     }
     head.last_used = call_;
-    if (!head.image) return nullptr;
-    lay_out(*head.image, text.substr(tail), composing_);
-    return paint(composing_, format, surfaces);
+    if (!head.image || !can_blend_in(format)) return false;
+    lay_out(*head.image, text.substr(tail), line);
+    return true;
 }
 
-// Every pixel of the surface is written: a reused one keeps nothing of its last line.
-Surface GlyphCache::paint(const Coverage& line, const SDL_PixelFormat& format, SurfacePool& surfaces) {
-    if (format.format != blending_format_) learn_blending(format);
-    if (blending_.empty()) return nullptr;
-    Surface surface = surfaces.take(line.width, line.height, format.format);
-    if (!surface) return nullptr;
-    const int width = line.width;
+// Every pixel of the line's area is written, so nothing under it needs clearing first. Most
+// of a line is background, which is written eight pixels at a time.
+void GlyphCache::paint(const Coverage& line, SDL_Surface& target, int x, int y) {
+    if (!can_blend_in(*target.format)) return;
+    const SDL_Rect& clip = target.clip_rect;
+    const int first_column = std::max(x, clip.x) - x;
+    const int end_column = std::min(x + line.width, clip.x + clip.w) - x;
+    const int first_row = std::max(y, clip.y) - y;
+    const int end_row = std::min(y + line.height, clip.y + clip.h) - y;
+    if (first_column >= end_column || first_row >= end_row) return;
+    if (SDL_MUSTLOCK(&target) && SDL_LockSurface(&target) != 0) return;
     const Uint32* pixel_of = blending_.data();
-    const Uint8* alpha = line.alpha.data();
-    for (int y = 0; y < line.height; ++y, alpha += width) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
-        for (int x = 0; x < width; ++x) row[x] = pixel_of[alpha[x]];
+    const Uint32 background = pixel_of[0];
+    const int columns = end_column - first_column;
+    for (int row = first_row; row < end_row; ++row) {
+        const Uint8* alpha = line.alpha.data() + row * line.width + first_column;
+        Uint8* target_row = static_cast<Uint8*>(target.pixels) + (y + row) * target.pitch;
+        Uint32* out = reinterpret_cast<Uint32*>(target_row) + x + first_column;
+        int column = 0;
+        for (; column + 8 <= columns; column += 8) {
+            std::uint64_t eight = 0;
+            std::memcpy(&eight, alpha + column, sizeof eight);
+            if (eight == 0) {
+                std::fill_n(out + column, 8, background);
+            } else {
+                for (int k = column; k < column + 8; ++k) out[k] = pixel_of[alpha[k]];
+            }
+        }
+        for (; column < columns; ++column) out[column] = pixel_of[alpha[column]];
     }
-    return surface;
+    if (SDL_MUSTLOCK(&target)) SDL_UnlockSurface(&target);
+}
+
+bool GlyphCache::can_blend_in(const SDL_PixelFormat& format) {
+    if (format.format != blending_format_) learn_blending(format);
+    return !blending_.empty();
 }
 
 // Blends SDL2_ttf's pixel of every coverage onto the background with SDL's own blit, as

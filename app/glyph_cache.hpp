@@ -11,10 +11,11 @@
 // once and kept, and the glyphs after it, each rendered alone, are or-ed in after the head. The
 // head may end between pixels, but every glyph after it then lands a whole number of pixels
 // further on, as in the whole line. Coverage becomes pixels through a table read off SDL's own
-// blending, so a composed line holds what blending the whole-line rendering onto the background
-// leaves.
+// blending, so a painted line holds what blending the whole-line rendering onto the background
+// leaves. A composed line is kept as coverage, a byte a pixel, and becomes pixels only where it
+// is painted: straight into the drawing area, with no surface of its own to fill and copy.
 
-#include "surface_pool.hpp"
+#include "surface.hpp"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -32,29 +33,37 @@ namespace vorivaver {
 
 class GlyphCache {
 public:
-    /// Renders with `font` (not owned; it must outlive the cache).
-    GlyphCache(TTF_Font* font, SDL_Color text, SDL_Color background);
-
-    /// `text` composed onto the background in `format`, pixel for pixel what rendering it whole
-    /// and blending it onto the background gives. Null where that is not established: a text
-    /// without a tail of at least two such characters, a head first seen in this call (building
-    /// one pays only for heads that last, such as "Axis "), a head whose layout the check did
-    /// not confirm, or a format of other than 32 bits per pixel. The first text with a tail of
-    /// candidates has every pair of candidates rendered, to find the characters without
-    /// kerning: some 30 ms once. The surface is taken from `surfaces`.
-    Surface compose(std::string_view text, const SDL_PixelFormat& format, SurfacePool& surfaces);
-
-    /// Marks the end of a screen call and drops the heads not used in the last two calls.
-    void end_call();
-
-private:
-    // What SDL2_ttf leaves in the alpha channel of a rendered text.
+    /// What SDL2_ttf leaves in the alpha channel of a rendered text: how much of each pixel
+    /// the text covers.
     struct Coverage {
         int width = 0;
         int height = 0;
         std::vector<Uint8> alpha;  // row by row
         friend bool operator==(const Coverage&, const Coverage&) = default;
     };
+
+    /// Renders with `font` (not owned; it must outlive the cache).
+    GlyphCache(TTF_Font* font, SDL_Color text, SDL_Color background);
+
+    /// Composes `text` into `line` (its buffer reused) for painting onto a drawing area of
+    /// `format`: painted, it is pixel for pixel what rendering the text whole and blending it
+    /// onto the background gives. False, `line` then left as it was, where that is not
+    /// established: a text without a tail of at least two such characters, a head first seen
+    /// in this call (building one pays only for heads that last, such as "Axis "), a head
+    /// whose layout the check did not confirm, or a format of other than 32 bits per pixel, or
+    /// one SDL cannot blend in. The first text with a tail of candidates has every pair of
+    /// candidates rendered, to find the characters without kerning: some 30 ms once.
+    bool compose(std::string_view text, const SDL_PixelFormat& format, Coverage& line);
+
+    /// Paints `line`, composed for `target`'s format, onto `target` with its top-left corner
+    /// at (x, y): every pixel of its area, the background where the text does not reach.
+    /// What lies outside `target`'s clipping area is cut off.
+    void paint(const Coverage& line, SDL_Surface& target, int x, int y);
+
+    /// Marks the end of a screen call and drops the heads not used in the last two calls.
+    void end_call();
+
+private:
     // A character rendered alone, with the box SDL2_ttf sizes lines by.
     struct Glyph {
         Coverage image;
@@ -83,7 +92,7 @@ private:
     std::optional<Coverage> build_head(const std::string& head) const;
     Coverage lay_out(const Coverage& head, std::string_view tail) const;
     void lay_out(const Coverage& head, std::string_view tail, Coverage& line) const;
-    Surface paint(const Coverage& line, const SDL_PixelFormat& format, SurfacePool& surfaces);
+    bool can_blend_in(const SDL_PixelFormat& format);
     void learn_blending(const SDL_PixelFormat& format);
 
     TTF_Font* font_;
@@ -94,11 +103,11 @@ private:
     bool characters_checked_ = false;  // once a text first needs them
     std::array<std::optional<Glyph>, 128> glyphs_;  // by character, for the candidates
     std::string kept_;                              // the candidates laid out glyph by glyph
+    std::array<bool, 256> is_kept_{};               // by byte
     std::unordered_map<std::string, Head, TextHash, std::equal_to<>> heads_;
     std::uint64_t call_ = 0;
     Uint32 blending_format_ = SDL_PIXELFORMAT_UNKNOWN;
     std::vector<Uint32> blending_;  // pixel by coverage; empty when SDL could not blend
-    Coverage composing_;            // the line being composed, its buffer kept between calls
 };
 
 }  // namespace vorivaver

@@ -20,10 +20,16 @@ constexpr SDL_Color BACKGROUND_COLOUR{0, 0, 0, 255};
 // frame loop can draw two in one frame) do not render each other's lines afresh.
 constexpr unsigned KEPT_CALLS = 2;
 
-// Whether drawing `line` replaces every pixel of its area: a composed line is a plain copy.
-bool covers_its_area(SDL_Surface* line) {
-    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-    return SDL_GetSurfaceBlendMode(line, &mode) == 0 && mode == SDL_BLENDMODE_NONE && !SDL_HasColorKey(line);
+// Rectangle tests as SDL's, inline: a screen makes hundreds of them.
+bool is_empty(const SDL_Rect& area) { return area.w <= 0 || area.h <= 0; }
+
+bool meet(const SDL_Rect& a, const SDL_Rect& b) {
+    return !is_empty(a) && !is_empty(b) && a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+bool lies_within(const SDL_Rect& inner, const SDL_Rect& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
 }
 
 [[noreturn]] void fail(const std::string& step, const char* reason) {
@@ -126,11 +132,11 @@ void StatusWindow::present() {
         // A text the font cannot render is left out.
         std::size_t kept = 0;
         for (std::size_t i = 0; i < drawing_.size(); ++i) {
-            SDL_Surface* line = lines_.line(drawing_[i].placed.text, *surface_->format);
+            const TextCache::Line* line = lines_.line(drawing_[i].placed.text, *surface_->format);
             if (!line) continue;
             ShownText& shown = drawing_[kept++];
             if (&shown != &drawing_[i]) std::swap(shown, drawing_[i]);
-            shown.area = {shown.placed.x, shown.placed.y, line->w, line->h};
+            shown.area = {shown.placed.x, shown.placed.y, line->width(), line->height()};
             drawing_lines_.push_back(line);
         }
         drawing_.resize(kept);
@@ -147,13 +153,10 @@ void StatusWindow::present() {
     lines_.end_call();
 }
 
-void StatusWindow::repaint_all(const std::vector<ShownText>& screen, const std::vector<SDL_Surface*>& lines) {
+void StatusWindow::repaint_all(const std::vector<ShownText>& screen, const std::vector<const TextCache::Line*>& lines) {
     const Uint32 background = SDL_MapRGB(surface_->format, BACKGROUND_COLOUR.r, BACKGROUND_COLOUR.g, BACKGROUND_COLOUR.b);
     SDL_FillRect(surface_, nullptr, background);
-    for (std::size_t i = 0; i < screen.size(); ++i) {
-        SDL_Rect where = screen[i].area;
-        SDL_BlitSurface(lines[i], nullptr, surface_, &where);
-    }
+    for (std::size_t i = 0; i < screen.size(); ++i) lines_.draw(*lines[i], *surface_, screen[i].area.x, screen[i].area.y);
     SDL_UpdateWindowSurface(window_.get());
     repaint_all_ = false;
 }
@@ -162,7 +165,8 @@ void StatusWindow::repaint_all(const std::vector<ShownText>& screen, const std::
 // An unchanged text whose area meets a cleared one is cleared and drawn again whole (a
 // blend over its own pixels would thicken its edges), which may reach further texts in
 // turn. Only the cleared areas are sent on.
-void StatusWindow::repaint_changes(const std::vector<ShownText>& screen, const std::vector<SDL_Surface*>& lines) {
+void StatusWindow::repaint_changes(const std::vector<ShownText>& screen,
+                                   const std::vector<const TextCache::Line*>& lines) {
     // A screen lists its texts in the same order at every call: a text is looked for at its
     // own place first.
     const auto shown_before = [this](std::size_t index, const PlacedText& placed) {
@@ -173,54 +177,46 @@ void StatusWindow::repaint_changes(const std::vector<ShownText>& screen, const s
         if (index < screen.size() && screen[index].placed == placed) return true;
         return std::any_of(screen.begin(), screen.end(), [&](const ShownText& now) { return now.placed == placed; });
     };
-    std::vector<SDL_Rect> cleared;
+    cleared_.clear();
     for (std::size_t i = 0; i < shown_.size(); ++i)
-        if (!shown_now(i, shown_[i].placed)) cleared.push_back(shown_[i].area);
-    std::vector<bool> to_draw(screen.size());
+        if (!shown_now(i, shown_[i].placed)) cleared_.push_back(shown_[i].area);
+    to_draw_.assign(screen.size(), false);
     for (std::size_t i = 0; i < screen.size(); ++i) {
-        to_draw[i] = !shown_before(i, screen[i].placed);
-        if (to_draw[i]) cleared.push_back(screen[i].area);
+        to_draw_[i] = !shown_before(i, screen[i].placed);
+        if (to_draw_[i]) cleared_.push_back(screen[i].area);
     }
-    if (cleared.empty()) return;
+    if (cleared_.empty()) return;
     for (bool grew = true; grew;) {
         grew = false;
         for (std::size_t i = 0; i < screen.size(); ++i) {
-            if (to_draw[i]) continue;
-            const bool touched = std::any_of(cleared.begin(), cleared.end(),
-                                             [&](const SDL_Rect& area) { return SDL_HasIntersection(&area, &screen[i].area); });
+            if (to_draw_[i]) continue;
+            const bool touched = std::any_of(cleared_.begin(), cleared_.end(),
+                                             [&](const SDL_Rect& area) { return meet(area, screen[i].area); });
             if (!touched) continue;
-            to_draw[i] = true;
-            cleared.push_back(screen[i].area);
+            to_draw_[i] = true;
+            cleared_.push_back(screen[i].area);
             grew = true;
         }
     }
 
-    // An area that a line drawn as a copy covers whole needs no clearing first.
+    // An area that a line drawn over it covers whole needs no clearing first.
     const auto drawn_over = [&](const SDL_Rect& area) {
-        for (std::size_t i = 0; i < screen.size(); ++i) {
-            SDL_Rect common;
-            if (to_draw[i] && covers_its_area(lines[i]) && SDL_IntersectRect(&area, &screen[i].area, &common) &&
-                SDL_RectEquals(&common, &area)) {
-                return true;
-            }
-        }
+        for (std::size_t i = 0; i < screen.size(); ++i)
+            if (to_draw_[i] && lines[i]->covers_its_area() && lies_within(area, screen[i].area)) return true;
         return false;
     };
     const SDL_Rect whole{0, 0, surface_->w, surface_->h};
     const Uint32 background = SDL_MapRGB(surface_->format, BACKGROUND_COLOUR.r, BACKGROUND_COLOUR.g, BACKGROUND_COLOUR.b);
-    std::vector<SDL_Rect> visible;
-    for (const SDL_Rect& area : cleared) {
+    visible_.clear();
+    for (const SDL_Rect& area : cleared_) {
         SDL_Rect clipped;
         if (!SDL_IntersectRect(&area, &whole, &clipped)) continue;
         if (!drawn_over(clipped)) SDL_FillRect(surface_, &clipped, background);
-        visible.push_back(clipped);
+        visible_.push_back(clipped);
     }
-    for (std::size_t i = 0; i < screen.size(); ++i) {
-        if (!to_draw[i]) continue;
-        SDL_Rect where = screen[i].area;
-        SDL_BlitSurface(lines[i], nullptr, surface_, &where);
-    }
-    if (!visible.empty()) SDL_UpdateWindowSurfaceRects(window_.get(), visible.data(), static_cast<int>(visible.size()));
+    for (std::size_t i = 0; i < screen.size(); ++i)
+        if (to_draw_[i]) lines_.draw(*lines[i], *surface_, screen[i].area.x, screen[i].area.y);
+    if (!visible_.empty()) SDL_UpdateWindowSurfaceRects(window_.get(), visible_.data(), static_cast<int>(visible_.size()));
 }
 
 }  // namespace vorivaver

@@ -84,8 +84,8 @@ private:
         SDL_Rect area;
     };
 
-    void repaint_all(const std::vector<ShownText>& screen, const std::vector<SDL_Surface*>& lines);
-    void repaint_changes(const std::vector<ShownText>& screen, const std::vector<SDL_Surface*>& lines);
+    void repaint_all(const std::vector<ShownText>& screen, const std::vector<const TextCache::Line*>& lines);
+    void repaint_changes(const std::vector<ShownText>& screen, const std::vector<const TextCache::Line*>& lines);
     static int SDLCALL watch_window_events(void* window, SDL_Event* event);
 
     Subsystems subsystems_;
@@ -95,10 +95,14 @@ private:
     SDL_Surface* surface_ = nullptr;  // the drawing area of the screen being drawn
     std::vector<ShownText> drawing_;           // the screen being drawn: its first `drawn_` texts
     std::size_t drawn_ = 0;
-    std::vector<SDL_Surface*> drawing_lines_;  // the line of each of its texts, once presented
-    std::vector<ShownText> shown_;             // what the window shows
+    std::vector<const TextCache::Line*> drawing_lines_;  // the line of each of its texts, once presented
+    std::vector<ShownText> shown_;                       // what the window shows
     SDL_Surface* shown_surface_ = nullptr;
     bool repaint_all_ = true;
+    // Repainting the changes: kept between screens, so that a screen allocates nothing.
+    std::vector<SDL_Rect> cleared_;
+    std::vector<bool> to_draw_;
+    std::vector<SDL_Rect> visible_;
 };
 
 }  // namespace vorivaver

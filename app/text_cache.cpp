@@ -1,54 +1,73 @@
 #include "text_cache.hpp"
 
 namespace vorivaver {
+namespace {
+
+// Enough for every line of a screen of the largest controllers to change at once.
+constexpr std::size_t MOST_SPARE_BUFFERS = 48;
+
+}  // namespace
 
 TextCache::TextCache(TTF_Font* font, Colours colours, unsigned kept_calls, LineRendering rendering)
     : font_(font), colours_(colours), kept_calls_(kept_calls) {
     if (rendering == LineRendering::glyph_pieces) glyphs_.emplace(font, colours.text, colours.background);
 }
 
-SDL_Surface* TextCache::line(std::string_view text, const SDL_PixelFormat& format) {
+const TextCache::Line* TextCache::line(std::string_view text, const SDL_PixelFormat& format) {
     auto found = lines_.find(text);
     if (found == lines_.end()) {
         std::string key(text);
-        Line line{glyphs_ ? glyphs_->compose(text, format, surfaces_) : nullptr, true, call_};
-        if (!line.surface) {
-            line.surface.reset(TTF_RenderUTF8_Blended(font_, key.c_str(), colours_.text));
-            line.composed = false;
+        Line line;
+        if (!spare_buffers_.empty()) {
+            line.glyphs_.alpha = std::move(spare_buffers_.back());
+            spare_buffers_.pop_back();
         }
+        line.from_glyphs_ = glyphs_ && glyphs_->compose(text, format, line.glyphs_);
+        line.composed_ = line.covers_its_area_ = line.from_glyphs_;
+        if (!line.from_glyphs_) line.surface_.reset(TTF_RenderUTF8_Blended(font_, key.c_str(), colours_.text));
         found = lines_.emplace(std::move(key), std::move(line)).first;
-    } else if (!found->second.composed && found->second.last_used != call_) {
+    } else if (!found->second.composed_ && found->second.last_used_ != call_) {
         // Composing pays only for a line that lasts: a reading that changes at every call
         // is never composed.
         compose(found->second, format);
     }
-    found->second.last_used = call_;
-    return found->second.surface.get();
+    Line& line = found->second;
+    line.last_used_ = call_;
+    return line.surface_ || line.from_glyphs_ ? &line : nullptr;
 }
 
 void TextCache::compose(Line& line, const SDL_PixelFormat& format) {
-    line.composed = true;  // once, even when it fails: the rendered line still draws
-    if (!line.surface) return;
-    const SDL_Surface& rendered = *line.surface;
-    Surface composed = surfaces_.take(rendered.w, rendered.h, format.format);
-    if (!composed) return;
+    line.composed_ = true;  // once, even when it fails: the rendered line still draws
+    if (!line.surface_) return;
+    const SDL_Surface& rendered = *line.surface_;
+    Surface composed(SDL_CreateRGBSurfaceWithFormat(0, rendered.w, rendered.h, 32, format.format));
     const SDL_Color& background = colours_.background;
-    SDL_FillRect(composed.get(), nullptr, SDL_MapRGB(composed->format, background.r, background.g, background.b));
-    if (SDL_BlitSurface(line.surface.get(), nullptr, composed.get(), nullptr) != 0) {
-        surfaces_.give(std::move(composed));
+    if (!composed ||
+        SDL_FillRect(composed.get(), nullptr, SDL_MapRGB(composed->format, background.r, background.g, background.b)) != 0 ||
+        SDL_BlitSurface(line.surface_.get(), nullptr, composed.get(), nullptr) != 0)
+        return;
+    line.surface_ = std::move(composed);
+    line.covers_its_area_ = true;
+}
+
+void TextCache::draw(const Line& line, SDL_Surface& target, int x, int y) {
+    if (line.from_glyphs_) {
+        glyphs_->paint(line.glyphs_, target, x, y);
         return;
     }
-    line.surface = std::move(composed);
+    SDL_Rect where{x, y, line.surface_->w, line.surface_->h};
+    SDL_BlitSurface(line.surface_.get(), nullptr, &target, &where);
 }
 
 void TextCache::end_call() {
     for (auto entry = lines_.begin(); entry != lines_.end();) {
         Line& line = entry->second;
-        if (call_ - line.last_used < kept_calls_) {
+        if (call_ - line.last_used_ < kept_calls_) {
             ++entry;
             continue;
         }
-        if (line.composed) surfaces_.give(std::move(line.surface));
+        if (line.from_glyphs_ && spare_buffers_.size() < MOST_SPARE_BUFFERS)
+            spare_buffers_.push_back(std::move(line.glyphs_.alpha));
         entry = lines_.erase(entry);
     }
     if (glyphs_) glyphs_->end_call();

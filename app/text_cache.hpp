@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace vorivaver {
 
@@ -30,18 +31,43 @@ public:
         SDL_Color background;
     };
 
+    /// A line ready to draw with `draw`: rendered whole, composed onto the background, or
+    /// composed from glyphs.
+    class Line {
+    public:
+        int width() const { return surface_ ? surface_->w : glyphs_.width; }
+        int height() const { return surface_ ? surface_->h : glyphs_.height; }
+        /// Whether drawing it writes every pixel of its area, the background where the text
+        /// does not reach (a composed line), instead of blending the text onto what is there.
+        bool covers_its_area() const { return covers_its_area_; }
+
+    private:
+        friend class TextCache;
+        Surface surface_;              // rendered, or composed onto the background
+        GlyphCache::Coverage glyphs_;  // or composed from glyphs, painted when drawn
+        bool from_glyphs_ = false;
+        bool composed_ = false;  // from glyphs or onto the background, or tried once and failed
+        bool covers_its_area_ = false;
+        std::uint64_t last_used_ = 0;
+    };
+
     /// Renders with `font` (not owned; it must outlive the cache). A line stays kept while
     /// it was used in one of the last `kept_calls` screen calls; 0 keeps nothing between
     /// calls, so every call makes its lines afresh.
     TextCache(TTF_Font* font, Colours colours, unsigned kept_calls, LineRendering rendering);
 
-    /// `text` (not empty) anti-aliased, ready to blit onto a drawing area of `format` that
-    /// holds the background colour where the line goes. A line composed from glyphs comes
-    /// composed onto the background, in that format; a rendered line that lasts into a later
-    /// call is composed once. Drawing a composed line is a plain copy instead of a blend;
-    /// texts of a screen never overlap, so the copy hides nothing. nullptr when the font
-    /// cannot render the text. Owned by the cache, valid until `end_call`.
-    SDL_Surface* line(std::string_view text, const SDL_PixelFormat& format);
+    /// `text` (not empty) anti-aliased, ready to draw onto a drawing area of `format` that
+    /// holds the background colour where the line goes. A line composed from glyphs is
+    /// composed for that format; a rendered line that lasts into a later call is composed
+    /// onto the background in that format once. Drawing a composed line writes its pixels
+    /// instead of blending them; texts of a screen never overlap, so that hides nothing.
+    /// nullptr when the font cannot render the text. Owned by the cache, valid until
+    /// `end_call`.
+    const Line* line(std::string_view text, const SDL_PixelFormat& format);
+
+    /// Draws `line` onto `target`, a drawing area of the format the line was made for, with
+    /// its top-left corner at (x, y); what lies outside `target`'s clipping area is cut off.
+    void draw(const Line& line, SDL_Surface& target, int x, int y);
 
     /// Marks the end of a screen call and drops the lines not used recently, so readings
     /// that change at every call do not pile up.
@@ -50,11 +76,6 @@ public:
     std::size_t size() const { return lines_.size(); }
 
 private:
-    struct Line {
-        Surface surface;  // null: the font could not render the text
-        bool composed;
-        std::uint64_t last_used;
-    };
     struct TextHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
@@ -68,7 +89,9 @@ private:
     std::uint64_t call_ = 0;
     std::unordered_map<std::string, Line, TextHash, std::equal_to<>> lines_;
     std::optional<GlyphCache> glyphs_;  // none for whole lines
-    SurfacePool surfaces_;              // of dropped composed lines
+    // Buffers of dropped lines from glyphs, for the lines that come: a reading that changes
+    // at every call is composed over the buffer of the one it replaces, without allocating.
+    std::vector<std::vector<Uint8>> spare_buffers_;
 };
 
 }  // namespace vorivaver

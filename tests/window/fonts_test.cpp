@@ -78,7 +78,9 @@ protected:
         return vorivaver::TextCache(font_.get(), {{255, 255, 255, 255}, {0, 0, 0, 255}}, kept_calls,
                                     vorivaver::LineRendering::glyph_pieces);
     }
-    SDL_Surface* line(vorivaver::TextCache& cache, const std::string& text) const { return cache.line(text, *format_); }
+    const vorivaver::TextCache::Line* line(vorivaver::TextCache& cache, const std::string& text) const {
+        return cache.line(text, *format_);
+    }
 
     Font font_;
     SDL_PixelFormat* format_ = nullptr;
@@ -86,14 +88,15 @@ protected:
 
 TEST_F(Cache, KeepsLinesOfRecentCallsAndDropsTheRest) {
     vorivaver::TextCache lines = cache(2);
-    SDL_Surface* rendered = line(lines, "名前: PS4 Controller");
+    const vorivaver::TextCache::Line* rendered = line(lines, "名前: PS4 Controller");
     ASSERT_NE(rendered, nullptr);
-    EXPECT_GT(rendered->w, 0);
+    EXPECT_GT(rendered->width(), 0);
+    EXPECT_FALSE(rendered->covers_its_area());
     lines.end_call();
-    // Lasting into a second call, the line is composed in the drawing area's format.
-    SDL_Surface* name = line(lines, "名前: PS4 Controller");
+    // Lasting into a second call, the line is composed onto the background.
+    const vorivaver::TextCache::Line* name = line(lines, "名前: PS4 Controller");
     ASSERT_NE(name, nullptr);
-    EXPECT_EQ(name->format->format, SDL_PIXELFORMAT_RGB888);
+    EXPECT_TRUE(name->covers_its_area());
     // A reading that changes at every call next to a line that stays.
     for (int call = 0; call < 100; ++call) {
         EXPECT_EQ(line(lines, "名前: PS4 Controller"), name);
@@ -109,7 +112,7 @@ TEST_F(Cache, KeepsLinesOfRecentCallsAndDropsTheRest) {
 
 TEST_F(Cache, KeepsNothingBetweenCallsWhenSwitchedOff) {
     vorivaver::TextCache lines = cache(0);
-    SDL_Surface* button = line(lines, "Button 0: 1");
+    const vorivaver::TextCache::Line* button = line(lines, "Button 0: 1");
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(line(lines, "Button 0: 1"), button);  // within one call a line is rendered once
     lines.end_call();

@@ -1,6 +1,6 @@
 // Readings composed from glyphs against the same readings rendered whole and blended onto the
-// background, pixel by pixel, with the status window's own font and drawing area, also when
-// composed over a kept surface that held something else.
+// background, pixel by pixel, with the status window's own font and drawing area: painted over
+// an area that held something else, and painted partly outside the drawing area.
 #include "glyph_cache.hpp"
 #include "status_window.hpp"
 #include "picture.hpp"
@@ -58,38 +58,56 @@ const std::vector<std::string> READINGS = {
     "Ball 1: (-128, 127)",
 };
 
+// A drawing area of `width` × `height` in `format`, full of a colour no line holds.
+Surface stained_area(int width, int height, const SDL_PixelFormat& format) {
+    Surface area(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format.format));
+    if (!area) {
+        ADD_FAILURE() << "SDL_CreateRGBSurfaceWithFormat: " << SDL_GetError();
+        return nullptr;
+    }
+    SDL_FillRect(area.get(), nullptr, SDL_MapRGB(area->format, 200, 40, 90));
+    return area;
+}
+
 TEST(GlyphCache, ComposesReadingsWithThePixelsOfWholeLines) {
     const vorivaver::StatusWindow window;
     TTF_Font* font = window.font();
     const SDL_PixelFormat& format = *SDL_GetWindowSurface(window.window())->format;
     vorivaver::GlyphCache glyphs(font, WHITE, BLACK);
-    vorivaver::SurfacePool surfaces;
+    vorivaver::GlyphCache::Coverage line;
     // A head is built once it lasts into a later call.
-    for (const std::string& reading : READINGS) EXPECT_EQ(glyphs.compose(reading, format, surfaces), nullptr) << reading;
+    for (const std::string& reading : READINGS) EXPECT_FALSE(glyphs.compose(reading, format, line)) << reading;
     glyphs.end_call();
 
     for (const std::string& reading : READINGS) {
-        const Picture whole = rendered_whole(font, reading, format);
-        // The surface of a line that went, of this line's size, full of another colour.
-        Surface kept(SDL_CreateRGBSurfaceWithFormat(0, whole.width, whole.height, 32, format.format));
-        ASSERT_NE(kept, nullptr) << SDL_GetError();
-        SDL_FillRect(kept.get(), nullptr, SDL_MapRGB(kept->format, 200, 40, 90));
-        const SDL_Surface* kept_address = kept.get();
-        surfaces.give(std::move(kept));
-
-        const Surface composed = glyphs.compose(reading, format, surfaces);
         // Every reading composes: of the characters after the heads, the window's font kerns
         // only "e", so an exponent stays in its head ("Axis 4: 3.0517578125e-"), whose pen
-        // ends between pixels, and the digits after it are laid out glyph by glyph.
-        if (!composed) {
+        // ends between pixels, and the digits after it are laid out glyph by glyph. The
+        // buffer still holds the reading before.
+        if (!glyphs.compose(reading, format, line)) {
             ADD_FAILURE() << reading << " not composed with " << TTF_FontFaceFamilyName(font);
             continue;
         }
-        EXPECT_EQ(composed.get(), kept_address) << reading << ": the kept surface was not painted over";
-        const Picture from_glyphs = picture_of(*composed);
-        EXPECT_EQ(from_glyphs.width, whole.width) << reading;
-        EXPECT_EQ(from_glyphs.height, whole.height) << reading;
-        EXPECT_EQ(from_glyphs.pixels, whole.pixels) << reading;
+        const Picture whole = rendered_whole(font, reading, format);
+        ASSERT_EQ(line.width, whole.width) << reading;
+        ASSERT_EQ(line.height, whole.height) << reading;
+
+        const Surface area = stained_area(whole.width, whole.height, format);
+        ASSERT_NE(area, nullptr);
+        glyphs.paint(line, *area, 0, 0);
+        EXPECT_EQ(picture_of(*area).pixels, whole.pixels) << reading;
+
+        // Cut off on every side: 3 columns on the left, 4 on the right, a row at the top
+        // and one at the bottom.
+        const Surface smaller = stained_area(whole.width - 7, whole.height - 2, format);
+        ASSERT_NE(smaller, nullptr);
+        glyphs.paint(line, *smaller, -3, -1);
+        const Picture cut = picture_of(*smaller);
+        for (int y = 0; y < cut.height; ++y) {
+            for (int x = 0; x < cut.width; ++x) {
+                ASSERT_EQ(cut.at(x, y), whole.at(x + 3, y + 1)) << reading << " at " << x << ", " << y;
+            }
+        }
     }
 }
 
