@@ -9,10 +9,11 @@
 //    (controller held, nothing moving, pad screen shown) and the plugin with every axis
 //    moving in every frame (so the pad screen drawn in every frame); the medians against
 //    the 10 ms frame and against the floor;
-//  - where a moving frame's time goes: drawing (measured inside 1,000 moving frames of
-//    their own, since reading the CPU clock costs a system call), the host
-//    exchange and its JSON part (measured on a client of the same host, one exchange every
-//    10 ms as in the frames), and the rest (events, pause, controller reading, wake-ups);
+//  - where a moving frame's time goes, measured in each repetition right after its moving
+//    frames: drawing (inside 500 moving frames of their own, since reading the CPU clock
+//    costs a system call), the host exchange and its JSON part (500 exchanges on a client of
+//    the same host, one every 10 ms as in the frames), and the rest (events, pause,
+//    controller reading, wake-ups); the medians of the repetitions' parts;
 //  - the real vorivaver program connected to a host without a controller (a virtual
 //    joystick cannot reach another process): its share of a core and its peak memory.
 // The host runs on a thread of its own; the frame loop runs here as the program runs it.
@@ -56,7 +57,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int CHANGES = 1000;
 constexpr int COST_FRAMES = 1000;
 constexpr int COST_REPETITIONS = 5;
-constexpr int EXCHANGES = 1000;
+constexpr int PROFILE_FRAMES = 500;  // per repetition, for drawing and for the exchange
 constexpr double PAUSE_MS = 10.0;
 const testsupport::PadLayout XBOX{.name = "Xbox 360 Controller", .axes = 6, .buttons = 11, .hats = 1};
 
@@ -271,7 +272,7 @@ ExchangeCost exchange_cost(std::uint16_t port, const std::vector<ombrixapi::Live
     bool done = false;
     boost::asio::co_spawn(context, [&]() -> boost::asio::awaitable<void> {
         boost::asio::steady_timer pause(context);
-        for (int i = 0; i < EXCHANGES; ++i) {
+        for (int i = 0; i < PROFILE_FRAMES; ++i) {
             pause.expires_after(10ms);
             co_await pause.async_wait(boost::asio::use_awaitable);
             const double before_json = thread_cpu_ms();
@@ -313,8 +314,11 @@ void measure_frame_loop() {
         for (int axis = 0; axis < XBOX.axes; ++axis) SDL_JoystickSetVirtualAxis(control, axis, static_cast<std::int16_t>(raw + axis));
     };
     PluginUnderTest plugin{context, loop, nullptr};
+    std::vector<ombrixapi::LiveParameterValue> moving_values;
+    for (const auto& value : loop.gamepad()->live_parameter_values())
+        if (std::holds_alternative<double>(value.value)) moving_values.push_back(value);
     std::vector<double> floor_cpu, rest_cpu, moving_cpu, floor_system, rest_system, moving_system, rest_period,
-        moving_period;
+        moving_period, draw_cpu, exchange_cpu, json_cpu, rest_of_frame;
     for (int repetition = 0; repetition < COST_REPETITIONS; ++repetition) {
         const FrameCost bare = floor_frames(COST_FRAMES);
         floor_cpu.push_back(bare.cpu_ms);
@@ -330,17 +334,22 @@ void measure_frame_loop() {
         moving_cpu.push_back(moving.cpu_ms);
         moving_system.push_back(moving.system_ms);
         moving_period.push_back(moving.period_ms);
+
+        // Its parts, measured in the same repetition, so that the profile follows the machine's
+        // drift as the frame does: drawing, timed in moving frames of their own, and the
+        // exchange, on a client of its own.
+        screen.drawing_ms = 0;
+        screen.timing = true;
+        plugin.frames(PROFILE_FRAMES);
+        screen.timing = false;
+        draw_cpu.push_back(screen.drawing_ms / PROFILE_FRAMES);
         plugin.each_frame = nullptr;
+        const ExchangeCost exchange = exchange_cost(host.port(), moving_values);
+        exchange_cpu.push_back(exchange.exchange_ms);
+        json_cpu.push_back(exchange.json_ms);
+        rest_of_frame.push_back(moving.cpu_ms - draw_cpu.back() - exchange.exchange_ms);
         plugin.frames(3);  // back at rest
     }
-    // The drawing part of a moving frame, timed in moving frames of their own.
-    plugin.each_frame = move_every_axis;
-    plugin.frames(3);
-    screen.timing = true;
-    plugin.frames(COST_FRAMES);
-    screen.timing = false;
-    plugin.each_frame = nullptr;
-    const double draw = screen.drawing_ms / COST_FRAMES;
 
     const double floor = median(floor_cpu);
     const double at_rest = median(rest_cpu);
@@ -350,6 +359,7 @@ void measure_frame_loop() {
     std::vector<double> rest_ratio;
     for (int repetition = 0; repetition < COST_REPETITIONS; ++repetition)
         rest_ratio.push_back(rest_cpu[repetition] / floor_cpu[repetition]);
+    const auto [fastest, slowest] = std::minmax_element(moving_cpu.begin(), moving_cpu.end());
     std::printf("Floor (SDL events and a 10 ms pause), %d x %d frames: %.1f us CPU (kernel %.1f us) = %.2f%% of the "
                 "10 ms frame\n",
                 COST_REPETITIONS, COST_FRAMES, floor * 1000, median(floor_system) * 1000, floor / PAUSE_MS * 100);
@@ -359,23 +369,21 @@ void measure_frame_loop() {
                 COST_REPETITIONS, COST_FRAMES, at_rest * 1000, median(rest_system) * 1000, at_rest / PAUSE_MS * 100,
                 at_rest / floor, median(rest_ratio), median(rest_period) / PAUSE_MS);
     std::printf("Every axis moving (pad screen drawn), %d x %d frames: %.1f us CPU (kernel %.1f us) = %.2f%% of the "
-                "10 ms frame (goal <= 2%%) = %.2f x the floor; mean frame period %.3f x 10 ms\n",
+                "10 ms frame (goal <= 2%%; repetitions from %.2f%% to %.2f%%) = %.2f x the floor; mean frame period "
+                "%.3f x 10 ms\n",
                 COST_REPETITIONS, COST_FRAMES, moving * 1000, median(moving_system) * 1000, moving / PAUSE_MS * 100,
-                moving / floor, median(moving_period) / PAUSE_MS);
+                *fastest / PAUSE_MS * 100, *slowest / PAUSE_MS * 100, moving / floor, median(moving_period) / PAUSE_MS);
 
-    // Where a moving frame's time goes.
-    std::vector<ombrixapi::LiveParameterValue> moving_values;
-    for (const auto& value : loop.gamepad()->live_parameter_values())
-        if (std::holds_alternative<double>(value.value)) moving_values.push_back(value);
-    const ExchangeCost exchange_part = exchange_cost(host.port(), moving_values);
-    const double exchange = exchange_part.exchange_ms;
-    const double json = exchange_part.json_ms;
-    const double rest_of_frame = moving - draw - exchange;
+    // Where a moving frame's time goes: medians of each repetition's parts.
+    const double draw = median(draw_cpu);
+    const double exchange = median(exchange_cpu);
+    const double json = median(json_cpu);
+    const double rest = median(rest_of_frame);
     std::printf("Profile of a moving frame (%.1f us CPU): drawing %.1f us (%.0f%%), host exchange %.1f us (%.0f%%: JSON "
                 "%.1f us, socket and its waits %.1f us), the rest %.1f us (%.0f%%: events, pause, controller "
-                "reading, wake-ups; the floor is %.1f us)\n",
+                "reading, wake-ups; the floor is %.1f us; each part the median of the repetitions' own)\n",
                 moving * 1000, draw * 1000, draw / moving * 100, exchange * 1000, exchange / moving * 100, json * 1000,
-                (exchange - json) * 1000, rest_of_frame * 1000, rest_of_frame / moving * 100, floor * 1000);
+                (exchange - json) * 1000, rest * 1000, rest / moving * 100, floor * 1000);
 
     SDL_JoystickClose(control);
     SDL_Event quit{};
