@@ -4,7 +4,7 @@
 // Motions are bound by name alone, found by a motion discovery whenever the frame loop
 // takes a new client or the host reports the plugin enabled again.
 
-#include "host_connection.hpp"
+#include "host/host_connection.hpp"
 #include "ombrixapi/records.hpp"
 
 #include <boost/asio/awaitable.hpp>

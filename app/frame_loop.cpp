@@ -2,12 +2,10 @@
 
 #include "gamepad_search.hpp"
 #include "printable_text.hpp"
-#include "status_window.hpp"
 #include "ombrixapi/json_text.hpp"
 #include "ombrixapi/log.hpp"
 
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/this_coro.hpp>
 #include <boost/asio/use_awaitable.hpp>
 
 #include <SDL.h>
@@ -211,15 +209,6 @@ boost::asio::awaitable<void> FrameLoop::bridge() {
 
 void FrameLoop::start_gamepad_search(std::optional<std::string> guid) {
     find_gamepad_task_ = TaskHandle<std::unique_ptr<Gamepad>>::start(executor_, find_gamepad(std::move(guid)));
-}
-
-boost::asio::awaitable<void> main(HostAddress host) {
-    // Each step its own statement: GCC 12 destroys a default argument of a call that
-    // shares its statement with a co_await twice.
-    const auto executor = co_await boost::asio::this_coro::executor;
-    StatusWindow window(TextCaching::on, LineRendering::glyph_pieces, host.port);
-    FrameLoop loop(executor, window, host);
-    co_await loop.run();
 }
 
 }  // namespace vorivaver

@@ -11,11 +11,11 @@
 // current value; when the held controller is unplugged, every input is sent at rest.
 
 #include "button_motions.hpp"
-#include "canvas.hpp"
-#include "connection_setup.hpp"
-#include "host_connection.hpp"
-#include "shown_screen.hpp"
+#include "host/host_address.hpp"
+#include "host/host_connection.hpp"
 #include "task_handle.hpp"
+#include "window/canvas.hpp"
+#include "window/shown_screen.hpp"
 #include "gamepad/gamepad.hpp"
 
 #include <boost/asio/any_io_executor.hpp>
@@ -98,10 +98,5 @@ private:
     std::vector<MotionBinding> motions_;
     bool connection_enabled_ = false;
 };
-
-/// The plugin's frame loop as the program runs it: sets up the status window (starting
-/// SDL), then runs a FrameLoop against the host at `host` (by default `localhost:22022`)
-/// until the window is closed. Throws StatusWindowError when the window cannot be set up.
-boost::asio::awaitable<void> main(HostAddress host = {});
 
 }  // namespace vorivaver

@@ -21,11 +21,11 @@
 // like a real controller's, it becomes visible only when the plugin reads SDL's state.
 
 #include "frame_loop.hpp"
-#include "status_window.hpp"
 #include "child_process.hpp"
+#include "virtual_joystick.hpp"
+#include "window/status_window.hpp"
 #include "ombrixapi/json_text.hpp"
 #include "simhost/simulated_host.hpp"
-#include "virtual_joystick.hpp"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>

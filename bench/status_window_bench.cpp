@@ -4,11 +4,11 @@
 // what the six changing readings cost. Goals: a call within 10% of the 10 ms frame, the line
 // cache at least 2x faster, and six changing readings within a few tens of microseconds.
 
-#include "screens.hpp"
+#include "window/screens.hpp"
 #include "figure_reporter.hpp"
-#include "status_window.hpp"
-#include "gamepad/gamepad.hpp"
 #include "virtual_joystick.hpp"
+#include "window/status_window.hpp"
+#include "gamepad/gamepad.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-namespace vorivaver {
+namespace vorivaver::platform {
 namespace {
 
 struct PatternDeleter {
@@ -43,7 +43,7 @@ std::optional<FontFile> font_file(const FcPattern* match) {
 
 }  // namespace
 
-std::optional<FontFile> find_font(std::string_view family) {
+std::optional<FontFile> find_font(std::string_view family, std::u32string_view) {
     if (!FcInit()) return std::nullopt;
 
     const std::string family_name(family);
@@ -60,4 +60,4 @@ std::optional<FontFile> find_font(std::string_view family) {
     return font_file(match.get());
 }
 
-}  // namespace vorivaver
+}  // namespace vorivaver::platform

@@ -9,7 +9,7 @@
 #include <system_error>
 #include <vector>
 
-namespace vorivaver {
+namespace vorivaver::platform {
 namespace {
 
 std::vector<std::filesystem::path> font_folders() {
@@ -34,7 +34,7 @@ std::optional<FontFile> first_existing(const std::vector<std::string>& files) {
 
 }  // namespace
 
-std::optional<FontFile> find_font(std::string_view family) {
+std::optional<FontFile> find_font(std::string_view family, std::u32string_view) {
     const std::string name(family);
     if (auto font = first_existing({name + ".ttc", name + ".ttf", name + ".otf"})) return font;
     // Hiragino, the Japanese system font (its file names changed with OS X 10.11), then
@@ -43,4 +43,4 @@ std::optional<FontFile> find_font(std::string_view family) {
                            "Helvetica.ttc", "Arial Unicode.ttf"});
 }
 
-}  // namespace vorivaver
+}  // namespace vorivaver::platform

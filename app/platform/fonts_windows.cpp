@@ -1,12 +1,11 @@
 // Font lookup in the Windows fonts folders: the system's (%WINDIR%\Fonts) first, then the
 // current user's (%LOCALAPPDATA%\Microsoft\Windows\Fonts, where Windows 10 and later put
 // fonts installed without administrator rights). A font counts only when SDL2_ttf opens
-// it and it provides every character of the screens' texts, so the window never shows
+// it and it provides every character the caller will show, so the window never shows
 // boxes for missing glyphs, on a Japanese Windows or any other.
 #include "platform/fonts.hpp"
 
 #include "platform/paths.hpp"
-#include "screens.hpp"
 
 #include <windows.h>
 #include <shlobj.h>
@@ -23,7 +22,7 @@
 #include <system_error>
 #include <vector>
 
-namespace vorivaver {
+namespace vorivaver::platform {
 namespace {
 
 constexpr int PROBE_SIZE = 12;
@@ -59,31 +58,33 @@ bool same_family(const char* name, std::string_view family) {
                                                   std::tolower(static_cast<unsigned char>(b)); });
 }
 
-bool shows_the_screens(TTF_Font* font) {
+bool shows_all(TTF_Font* font, std::u32string_view characters) {
     for (char32_t c = U' '; c <= U'~'; ++c)
         if (!TTF_GlyphIsProvided32(font, c)) return false;
-    return std::all_of(SCREEN_CHARACTERS.begin(), SCREEN_CHARACTERS.end(),
+    return std::all_of(characters.begin(), characters.end(),
                        [font](char32_t c) { return TTF_GlyphIsProvided32(font, c) != 0; });
 }
 
-// The first face of `file` (a collection has several) that SDL2_ttf opens, that is fit
-// for the screens and, when `family` is given, has that family name.
-std::optional<FontFile> fitting_face(const std::filesystem::path& file, std::string_view family) {
+// The first face of `file` (a collection has several) that SDL2_ttf opens, that shows
+// `characters` and, when `family` is given, has that family name.
+std::optional<FontFile> fitting_face(const std::filesystem::path& file, std::u32string_view characters,
+                                     std::string_view family) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
-    const std::string path = platform::utf8_text(file);
+    const std::string path = utf8_text(file);
     for (long index = 0;; ++index) {
         const Font font(TTF_OpenFontIndex(path.c_str(), PROBE_SIZE, index));
         if (!font) return std::nullopt;
         const bool named = family.empty() || same_family(TTF_FontFaceFamilyName(font.get()), family);
-        if (named && shows_the_screens(font.get())) return FontFile{path, static_cast<int>(index)};
+        if (named && shows_all(font.get(), characters)) return FontFile{path, static_cast<int>(index)};
         if (index + 1 >= TTF_FontFaces(font.get())) return std::nullopt;
     }
 }
 
-std::optional<FontFile> first_fit(const std::vector<std::filesystem::path>& files, std::string_view family = {}) {
+std::optional<FontFile> first_fit(const std::vector<std::filesystem::path>& files, std::u32string_view characters,
+                                  std::string_view family = {}) {
     for (const auto& file : files)
-        if (auto found = fitting_face(file, family)) return found;
+        if (auto found = fitting_face(file, characters, family)) return found;
     return std::nullopt;
 }
 
@@ -111,19 +112,21 @@ std::vector<std::filesystem::path> all_font_files(const std::vector<std::filesys
 
 }  // namespace
 
-std::optional<FontFile> find_font(std::string_view family) {
+std::optional<FontFile> find_font(std::string_view family, std::u32string_view characters) {
     const auto folders = font_folders();
     // A family's file is usually named after it: "meiryo" is meiryo.ttc.
     if (!family.empty()) {
         const std::wstring name = std::filesystem::path(std::u8string(family.begin(), family.end())).wstring();
-        if (auto font = first_fit(in_each_folder(folders, {name + L".ttc", name + L".ttf", name + L".otf"}), family))
+        if (auto font = first_fit(in_each_folder(folders, {name + L".ttc", name + L".ttf", name + L".otf"}), characters,
+                                  family))
             return font;
     }
     // Japanese fonts Windows ships (Yu Gothic from 8.1 on, Meiryo from Vista on, MS Gothic
-    // before), then whatever installed font shows the screens' texts.
-    if (auto font = first_fit(in_each_folder(folders, {L"YuGothM.ttc", L"YuGothR.ttc", L"meiryo.ttc", L"msgothic.ttc"})))
+    // before), then whatever installed font shows the characters.
+    if (auto font = first_fit(in_each_folder(folders, {L"YuGothM.ttc", L"YuGothR.ttc", L"meiryo.ttc", L"msgothic.ttc"}),
+                              characters))
         return font;
-    return first_fit(all_font_files(folders));
+    return first_fit(all_font_files(folders), characters);
 }
 
-}  // namespace vorivaver
+}  // namespace vorivaver::platform

@@ -3,14 +3,14 @@
 // driver), a recording canvas for its screens, the simulated host on an ephemeral port,
 // and SDL's virtual joysticks, all on one io_context driven by the test.
 
-#include "frame_loop.hpp"
-#include "status_window.hpp"
 #include "data_home.hpp"
+#include "frame_loop.hpp"
 #include "log_capture.hpp"
 #include "recording_canvas.hpp"
 #include "run_coroutine.hpp"
-#include "simhost/simulated_host.hpp"
 #include "virtual_joystick.hpp"
+#include "window/status_window.hpp"
+#include "simhost/simulated_host.hpp"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/io_context.hpp>

@@ -1,7 +1,7 @@
 #pragma once
 // A canvas that records a screen as a table of texts and positions.
 
-#include "canvas.hpp"
+#include "window/canvas.hpp"
 
 #include <ostream>
 #include <string>

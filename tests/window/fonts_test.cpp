@@ -1,7 +1,7 @@
 // The system font lookup and the cache of rendered lines, on this system's real fonts.
 #include "platform/fonts.hpp"
-#include "screens.hpp"
-#include "text_cache.hpp"
+#include "window/screens.hpp"
+#include "window/text_cache.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,8 @@
 
 namespace {
 
-using vorivaver::find_font;
+using vorivaver::SCREEN_CHARACTERS;
+using vorivaver::platform::find_font;
 
 struct FontDeleter {
     void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
@@ -25,7 +26,7 @@ protected:
     void SetUp() override { ASSERT_EQ(TTF_Init(), 0) << TTF_GetError(); }
     void TearDown() override { TTF_Quit(); }
 
-    static Font open(const vorivaver::FontFile& file) {
+    static Font open(const vorivaver::platform::FontFile& file) {
         Font font(TTF_OpenFontIndex(file.path.c_str(), 12, file.index));
         EXPECT_TRUE(font) << file.path << ": " << TTF_GetError();
         return font;
@@ -37,7 +38,7 @@ protected:
 // name of its file, and the test machines have no family other than the fallback's.)
 TEST_F(Fonts, FindsAnInstalledFamilyAndItsFaceInACollection) {
     // One of the later faces of the Noto CJK collection (scripts/setup installs it).
-    const auto file = find_font("Noto Sans Mono CJK KR");
+    const auto file = find_font("Noto Sans Mono CJK KR", SCREEN_CHARACTERS);
     ASSERT_TRUE(file);
     EXPECT_NE(file->index, 0);
     const Font font = open(*file);
@@ -50,7 +51,7 @@ TEST_F(Fonts, FallsBackToAFontThatShowsTheJapaneseTexts) {
     // "meiryo" is not installed here; fontconfig would offer DejaVu Sans for it.
     for (const char* family : {"meiryo", "No Such Family", ""}) {
         SCOPED_TRACE(family);
-        const auto file = find_font(family);
+        const auto file = find_font(family, SCREEN_CHARACTERS);
         ASSERT_TRUE(file);
         const Font font = open(*file);
         ASSERT_TRUE(font);
@@ -64,7 +65,7 @@ class Cache : public Fonts {
 protected:
     void SetUp() override {
         Fonts::SetUp();
-        font_ = open(*find_font("meiryo"));
+        font_ = open(*find_font("meiryo", SCREEN_CHARACTERS));
         ASSERT_TRUE(font_);
         format_ = SDL_AllocFormat(SDL_PIXELFORMAT_RGB888);
         ASSERT_NE(format_, nullptr) << SDL_GetError();

@@ -1,9 +1,9 @@
 // Readings composed from glyphs against the same readings rendered whole and blended onto the
 // background, pixel by pixel, with the status window's own font and drawing area: painted over
 // an area that held something else, and painted partly outside the drawing area.
-#include "glyph_cache.hpp"
-#include "status_window.hpp"
+#include "window/glyph_cache.hpp"
 #include "picture.hpp"
+#include "window/status_window.hpp"
 
 #include <gtest/gtest.h>
 

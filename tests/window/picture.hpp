@@ -1,7 +1,7 @@
 #pragma once
 // The pixels the status window shows, copied out of its drawing area.
 
-#include "status_window.hpp"
+#include "window/status_window.hpp"
 
 #include <SDL.h>
 

@@ -1,9 +1,9 @@
 // The three screens as tables of (text, x, y), drawn on a recording canvas; the pad screen
 // reads Gamepads on SDL virtual joysticks.
-#include "screens.hpp"
-#include "gamepad/gamepad.hpp"
+#include "window/screens.hpp"
 #include "recording_canvas.hpp"
 #include "virtual_joystick.hpp"
+#include "gamepad/gamepad.hpp"
 
 #include <gtest/gtest.h>
 

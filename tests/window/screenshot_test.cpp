@@ -2,11 +2,11 @@
 // directory for a person to look at (the Japanese texts in particular); each must hold
 // exactly the pixels the window drew. Skipped where Xvfb, xwd or ImageMagick's convert is
 // missing.
-#include "screens.hpp"
-#include "status_window.hpp"
+#include "window/screens.hpp"
 #include "child_process.hpp"
 #include "picture.hpp"
 #include "virtual_joystick.hpp"
+#include "window/status_window.hpp"
 
 #include <gtest/gtest.h>
 

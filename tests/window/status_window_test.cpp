@@ -1,9 +1,9 @@
 // The real status window on SDL's dummy video driver: its set-up, and the pixels that the
 // screens leave on its drawing area.
-#include "screens.hpp"
-#include "status_window.hpp"
+#include "window/screens.hpp"
 #include "picture.hpp"
 #include "virtual_joystick.hpp"
+#include "window/status_window.hpp"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 // call to fail, and connection tasks start at most twice a second, so a host that answers
 // but refuses the set-up at once is not flooded with connections.
 
-#include "connection_setup.hpp"
+#include "host/connection_setup.hpp"
 #include "recorded_error.hpp"
 #include "task_handle.hpp"
 #include "ombrixapi/ombrix_request.hpp"

@@ -1,8 +1,8 @@
-#include "single_instance.hpp"
+#include "program/single_instance.hpp"
 
 #include "constants.hpp"
+#include "host/data_folder.hpp"
 #include "platform/private_files.hpp"
-#include "token_store.hpp"
 #include "ombrixapi/log.hpp"
 
 #include <exception>

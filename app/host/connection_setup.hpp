@@ -3,7 +3,7 @@
 // re-establish with the stored token or register anew, wait until the user enables the
 // plugin, and hand over the ready client.
 
-#include "constants.hpp"
+#include "host/host_address.hpp"
 #include "ombrixapi/ombrix_request.hpp"
 
 #include <boost/asio/awaitable.hpp>
@@ -12,13 +12,6 @@
 #include <string>
 
 namespace vorivaver {
-
-/// Where the host listens: the defaults, or the port given on the command line; tests
-/// point elsewhere.
-struct HostAddress {
-    std::string host{HOST_NAME};
-    int port = HOST_PORT;
-};
 
 /// Completes once a WebSocket connection to "ws://{host}:{port}" could be opened (it is
 /// closed again at once), logging "WebSocket接続が確立しました: {uri}". Refused connections

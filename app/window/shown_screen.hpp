@@ -4,8 +4,8 @@
 // system may have lost the picture (exposed, resized, shown again). A frame at rest then
 // draws nothing, and the window still holds exactly the screen of the moment.
 
-#include "canvas.hpp"
 #include "recorded_error.hpp"
+#include "window/canvas.hpp"
 
 #include <string>
 

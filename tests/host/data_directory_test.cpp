@@ -1,7 +1,7 @@
 // Where the plugin keeps its files: the override every platform honours, and on Linux the
 // XDG rule it falls back to.
 
-#include "token_store.hpp"
+#include "host/data_folder.hpp"
 #include "environment.hpp"
 #include "test_programs.hpp"
 

@@ -1,4 +1,4 @@
-#include "text_cache.hpp"
+#include "window/text_cache.hpp"
 
 namespace vorivaver {
 namespace {

@@ -1,4 +1,4 @@
-#include "glyph_cache.hpp"
+#include "window/glyph_cache.hpp"
 
 #include <algorithm>
 #include <cstring>

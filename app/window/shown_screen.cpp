@@ -1,6 +1,6 @@
-#include "shown_screen.hpp"
+#include "window/shown_screen.hpp"
 
-#include "screens.hpp"
+#include "window/screens.hpp"
 #include "gamepad/gamepad.hpp"
 
 namespace vorivaver {

@@ -15,7 +15,7 @@
 // leaves. A composed line is kept as coverage, a byte a pixel, and becomes pixels only where it
 // is painted: straight into the drawing area, with no surface of its own to fill and copy.
 
-#include "surface.hpp"
+#include "window/surface.hpp"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

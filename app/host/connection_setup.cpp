@@ -1,7 +1,7 @@
-#include "connection_setup.hpp"
+#include "host/connection_setup.hpp"
 
+#include "host/token_store.hpp"
 #include "platform/paths.hpp"
-#include "token_store.hpp"
 #include "ombrixapi/errors.hpp"
 #include "ombrixapi/log.hpp"
 #include "ombrixapi/probe.hpp"

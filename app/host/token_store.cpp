@@ -1,6 +1,6 @@
-#include "token_store.hpp"
+#include "host/token_store.hpp"
 
-#include "constants.hpp"
+#include "host/data_folder.hpp"
 #include "platform/paths.hpp"
 #include "platform/private_files.hpp"
 #include "ombrixapi/log.hpp"
@@ -17,15 +17,6 @@ std::string describe(const std::error_code& error, const std::filesystem::path& 
 }
 
 }  // namespace
-
-std::filesystem::path data_directory() {
-    if (auto chosen = platform::environment_path(DATA_DIRECTORY_VARIABLE)) return std::filesystem::absolute(*chosen);
-    return platform::user_data_directory(APP_NAME, APP_AUTHOR);
-}
-
-std::filesystem::path get_app_data_path(std::string_view file_name) {
-    return data_directory() / std::filesystem::path(file_name);
-}
 
 void write_file(std::string_view file_name, std::string_view text) {
     const auto path = get_app_data_path(file_name);

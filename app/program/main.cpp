@@ -3,14 +3,14 @@
 // SDL turns into the same quit event; on Windows a console's Ctrl-C or closing, see
 // platform/desktop_program.hpp), logging to standard output and the log file.
 
-#include "command_line.hpp"
 #include "constants.hpp"
-#include "frame_loop.hpp"
-#include "log_file.hpp"
-#include "platform/paths.hpp"
+#include "host/data_folder.hpp"
 #include "platform/desktop_program.hpp"
-#include "single_instance.hpp"
-#include "token_store.hpp"
+#include "platform/paths.hpp"
+#include "program/command_line.hpp"
+#include "program/log_file.hpp"
+#include "program/plugin_main.hpp"
+#include "program/single_instance.hpp"
 #include "ombrixapi/log.hpp"
 
 #include <SDL.h>

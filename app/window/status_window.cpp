@@ -1,8 +1,8 @@
-#include "status_window.hpp"
+#include "window/status_window.hpp"
 
 #include "constants.hpp"
 #include "platform/fonts.hpp"
-#include "screens.hpp"
+#include "window/screens.hpp"
 
 #include <algorithm>
 #include <string>
@@ -48,7 +48,7 @@ SDL_Window* create_window() {
 }
 
 TTF_Font* open_font() {
-    const auto file = find_font(FONT_FAMILY);
+    const auto file = platform::find_font(FONT_FAMILY, SCREEN_CHARACTERS);
     if (!file) {
         throw StatusWindowError(
             "No font on this system can show the status window's Japanese texts; install a Japanese font "

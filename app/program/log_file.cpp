@@ -1,8 +1,8 @@
-#include "log_file.hpp"
+#include "program/log_file.hpp"
 
 #include "constants.hpp"
+#include "host/data_folder.hpp"
 #include "platform/paths.hpp"
-#include "token_store.hpp"
 #include "ombrixapi/log.hpp"
 
 #include <cerrno>

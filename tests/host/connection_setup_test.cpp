@@ -1,15 +1,15 @@
 // Registration with the host as the plugin does it at every (re)connection: the probe, the
 // stored token, a refused token, waiting for the user to enable the plugin.
 
-#include "connection_setup.hpp"
-#include "platform/paths.hpp"
-#include "token_store.hpp"
+#include "host/connection_setup.hpp"
 #include "data_home.hpp"
 #include "environment.hpp"
+#include "host/token_store.hpp"
 #include "log_capture.hpp"
-#include "ombrixapi/errors.hpp"
+#include "platform/paths.hpp"
 #include "private_access.hpp"
 #include "run_coroutine.hpp"
+#include "ombrixapi/errors.hpp"
 #include "simhost/simulated_host.hpp"
 
 #include <boost/asio/co_spawn.hpp>

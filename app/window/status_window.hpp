@@ -1,9 +1,9 @@
 #pragma once
 // The status window, the plugin's only window: the screens draw on it through `Canvas`.
 
-#include "canvas.hpp"
 #include "constants.hpp"
-#include "text_cache.hpp"
+#include "window/canvas.hpp"
+#include "window/text_cache.hpp"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

@@ -2,7 +2,7 @@
 // stands in the file's place left alone, and the program's log on standard output and in
 // the file.
 
-#include "log_file.hpp"
+#include "program/log_file.hpp"
 #include "data_home.hpp"
 #include "private_access.hpp"
 #include "test_programs.hpp"

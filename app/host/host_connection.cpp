@@ -1,4 +1,4 @@
-#include "host_connection.hpp"
+#include "host/host_connection.hpp"
 
 #include "printable_text.hpp"
 #include "ombrixapi/errors.hpp"

@@ -3,8 +3,8 @@
 // texts that changed since the previous call: rendering and blending a line costs about
 // twenty times as much as copying a kept one.
 
-#include "glyph_cache.hpp"
-#include "surface.hpp"
+#include "window/glyph_cache.hpp"
+#include "window/surface.hpp"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

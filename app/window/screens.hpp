@@ -2,9 +2,9 @@
 // The three screens of the status window. Each redraws the whole screen from scratch and
 // keeps nothing between calls; none fails.
 
-#include "canvas.hpp"
 #include "constants.hpp"
 #include "recorded_error.hpp"
+#include "window/canvas.hpp"
 
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "screens.hpp"
+#include "window/screens.hpp"
 
 #include "gamepad/gamepad.hpp"
 #include "gamepad/os_config.hpp"

@@ -2,12 +2,12 @@
 // holder is gone (a crash included) and never goes through a symbolic link; a second
 // program ends at once and touches nothing while the first runs on.
 
-#include "single_instance.hpp"
+#include "program/single_instance.hpp"
 #include "log_capture.hpp"
 #include "private_access.hpp"
-#include "simhost/simulated_host.hpp"
 #include "vorivaver_program.hpp"
 #include "wait_until.hpp"
+#include "simhost/simulated_host.hpp"
 
 #include <gtest/gtest.h>
 

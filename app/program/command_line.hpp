@@ -1,7 +1,7 @@
 #pragma once
 // The command line of vorivaver: `vorivaver [--port N] [--help] [--version]`.
 
-#include "connection_setup.hpp"
+#include "host/host_address.hpp"
 
 #include <stdexcept>
 #include <string>
