@@ -5,9 +5,6 @@
 #include "ombrixapi/json_text.hpp"
 #include "ombrixapi/log.hpp"
 
-#include <boost/asio/steady_timer.hpp>
-#include <boost/asio/use_awaitable.hpp>
-
 #include <SDL.h>
 
 #include <utility>
@@ -57,7 +54,7 @@ boost::asio::awaitable<bool> safe_set_live_parameter_values(HostConnection& host
 }
 
 FrameLoop::FrameLoop(boost::asio::any_io_executor executor, Canvas& screen, HostAddress host)
-    : executor_(executor), pause_timer_(executor), host_(executor, std::move(host)), shown_(screen, host_.address().port) {
+    : executor_(executor), pause_(executor), host_(executor, std::move(host)), shown_(screen, host_.address().port) {
     // A frame that reads the controller updates SDL's state just before; a second update
     // when the events are taken would only repeat SDL's device polling.
     SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
@@ -78,7 +75,7 @@ boost::asio::awaitable<void> FrameLoop::run() {
     for (;;) {
         ++frames_;
         if (!take_window_events()) co_return;
-        co_await pause();
+        co_await pause_.wait(FRAME_PAUSE);
         // A step entered as a coroutine costs a frame of its own, so the steps that usually
         // have nothing to do are entered only when they have.
         if (host_.client()) {
@@ -108,11 +105,6 @@ bool FrameLoop::take_window_events() {
         if (gamepad_ && (event.type == SDL_JOYDEVICEADDED || event.type == SDL_JOYDEVICEREMOVED)) devices_changed_ = true;
     }
     return true;
-}
-
-boost::asio::awaitable<void> FrameLoop::pause() {
-    pause_timer_.expires_after(FRAME_PAUSE);
-    co_await pause_timer_.async_wait(boost::asio::use_awaitable);
 }
 
 boost::asio::awaitable<void> FrameLoop::drain_host_events() {

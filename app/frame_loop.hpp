@@ -13,6 +13,7 @@
 #include "button_motions.hpp"
 #include "host/host_address.hpp"
 #include "host/host_connection.hpp"
+#include "platform/frame_pause.hpp"
 #include "task_handle.hpp"
 #include "window/canvas.hpp"
 #include "window/shown_screen.hpp"
@@ -20,7 +21,6 @@
 
 #include <boost/asio/any_io_executor.hpp>
 #include <boost/asio/awaitable.hpp>
-#include <boost/asio/steady_timer.hpp>
 
 #include <cstdint>
 #include <memory>
@@ -69,7 +69,6 @@ public:
 private:
     /// Step 1: false when a quit event arrived.
     bool take_window_events();
-    boost::asio::awaitable<void> pause();
     boost::asio::awaitable<void> drain_host_events();
     /// Step 4: false when the frame ends here.
     boost::asio::awaitable<bool> check_connection();
@@ -84,7 +83,7 @@ private:
     void start_gamepad_search(std::optional<std::string> guid);
 
     boost::asio::any_io_executor executor_;
-    boost::asio::steady_timer pause_timer_;  // one for every frame's pause
+    platform::FramePause pause_;  // one for every frame's pause
     HostConnection host_;
     ShownScreen shown_;
     std::uint64_t frames_ = 0;

@@ -112,7 +112,13 @@ TEST_F(Program, EndsAtOnceWhileStillProbingForTheHost) {
     context.run_for(20s);
     ASSERT_TRUE(accepted);
     stop(*program);
-    EXPECT_TRUE(program->lines().empty()) << "nothing is logged before the host answers";
+    // Nothing is logged before the host answers, but on Windows the line that names the pause.
+#ifdef _WIN32
+    ASSERT_EQ(program->lines().size(), 1u);
+    EXPECT_TRUE(program->lines()[0].starts_with("Frame pause: ")) << program->lines()[0];
+#else
+    EXPECT_TRUE(program->lines().empty());
+#endif
 }
 
 }  // namespace
