@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks the Windows zip as a user gets it: one folder holding both programs, a README and
-# the licence texts; every DLL that a program or a shipped DLL imports is either in the
-# folder or part of every Windows; and both programs start from the unzipped folder under
-# Wine with nothing else on Wine's path, so the folder is all they need.
+# the licence texts; both programs carry their manifest, version resource and icon
+# (windows_resources_test.py); every DLL that a program or a shipped DLL imports is either
+# in the folder or part of every Windows; and both programs start from the unzipped folder
+# under Wine with nothing else on Wine's path, so the folder is all they need.
 #
 #   tests/package/windows_zip_test.sh dist/vORivaver-<version>-windows-x64.zip
 #
@@ -33,6 +34,8 @@ for file in vorivaver.exe ombrix-stage-sim.exe README.txt licenses/SDL2-LICENSE.
   [ -s "$folder/$file" ] || fail "$file is missing or empty"
 done
 grep -q $'\r$' "$folder/README.txt" || fail "README.txt does not have Windows line ends"
+version=$(sed -n 's/^project(vORivaver VERSION \([0-9.]*\).*/\1/p' "$repository/CMakeLists.txt")
+python3 "$repository/tests/package/windows_resources_test.py" "$version" "$folder" || fail "the programs' resources are wrong"
 
 system_dlls=$(grep -v '^#' "$repository/packaging/windows/system-dlls.txt")
 shipped=$(cd "$folder" && ls | tr 'A-Z' 'a-z')
@@ -49,7 +52,6 @@ done
 # open after each program has ended.
 (wineserver -p && wine cmd /c exit) </dev/null >/dev/null 2>&1
 cd "$folder"
-version=$(sed -n 's/^project(vORivaver VERSION \([0-9.]*\).*/\1/p' "$repository/CMakeLists.txt")
 output=$(wine ./vorivaver.exe --version </dev/null 2>&1 | tr -d '\r') || fail "vorivaver.exe --version failed: $output"
 [ "$output" = "vORivaver $version" ] || fail "vorivaver.exe --version printed '$output'"
 output=$(wine ./ombrix-stage-sim.exe --help </dev/null 2>&1 | tr -d '\r') || fail "ombrix-stage-sim.exe --help failed: $output"
