@@ -1,12 +1,12 @@
 #include "frame_loop.hpp"
 
-#include "gamepad_search.hpp"
 #include "printable_text.hpp"
 #include "ombrixapi/json_text.hpp"
 #include "ombrixapi/log.hpp"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace vorivaver {
@@ -53,8 +53,14 @@ boost::asio::awaitable<bool> safe_set_live_parameter_values(HostConnection& host
     co_return reply.has_value();
 }
 
-FrameLoop::FrameLoop(boost::asio::any_io_executor executor, Canvas& screen, HostAddress host)
-    : executor_(executor), pause_(executor), host_(executor, std::move(host)), shown_(screen, host_.address().port) {
+FrameLoop::FrameLoop(boost::asio::any_io_executor executor, Canvas& screen, HostAddress host, SettingsFile* settings)
+    : executor_(executor),
+      pause_(executor),
+      host_(executor, std::move(host)),
+      shown_(screen, host_.address().port),
+      settings_file_(settings),
+      choice_(std::make_shared<ControllerChoice>()) {
+    if (settings_file_) take_settings();
     // A frame that reads the controller updates SDL's state just before; a second update
     // when the events are taken would only repeat SDL's device polling.
     SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
@@ -70,12 +76,13 @@ FrameLoop::~FrameLoop() {
 
 boost::asio::awaitable<void> FrameLoop::run() {
     host_.start_connection_task();
-    start_gamepad_search(std::nullopt);
+    start_gamepad_search();
     gamepad_count_ = SDL_NumJoysticks();
     for (;;) {
         ++frames_;
         if (!take_window_events()) co_return;
         co_await pause_.wait(FRAME_PAUSE);
+        if (settings_file_ && settings_file_->check()) take_settings();
         // A step entered as a coroutine costs a frame of its own, so the steps that usually
         // have nothing to do are entered only when they have.
         if (host_.client()) {
@@ -87,7 +94,12 @@ boost::asio::awaitable<void> FrameLoop::run() {
             const bool frame_goes_on = co_await check_connection();
             if (!frame_goes_on) continue;
         }
-        if (gamepad_ && gamepad_devices_changed()) co_await drop_gamepad();
+        if (gamepad_) {
+            const bool devices_changed = gamepad_devices_changed();
+            const bool rules_changed = std::exchange(rules_changed_, false);
+            if (devices_changed || rules_changed) co_await reconsider_gamepad(devices_changed);
+        }
+        if (gamepad_ && std::exchange(switch_asked_, false)) co_await switch_gamepad();
         if (!gamepad_ && !check_gamepad_presence()) continue;
         if (host_.client() && gamepad_) co_await bridge();
     }
@@ -101,6 +113,8 @@ bool FrameLoop::take_window_events() {
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) return false;
         if (event.type == SDL_WINDOWEVENT) shown_.repaint();
+        if (gamepad_ && event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_TAB && !event.key.repeat)
+            switch_asked_ = true;
         // Kept for the hot-plug check, which may come frames later (not while connecting).
         if (gamepad_ && (event.type == SDL_JOYDEVICEADDED || event.type == SDL_JOYDEVICEREMOVED)) devices_changed_ = true;
     }
@@ -139,6 +153,7 @@ boost::asio::awaitable<bool> FrameLoop::check_connection() {
         // A new client may face a restarted host that has lost the definitions.
         host_.take_client(task.take_result());
         parameter_inserted_ = false;
+        inserted_ids_.clear();
         motions_ = co_await safe_get_motions(host_);
         connection_enabled_ = true;
     }
@@ -155,15 +170,38 @@ bool FrameLoop::gamepad_devices_changed() {
     return true;
 }
 
-boost::asio::awaitable<void> FrameLoop::drop_gamepad() {
-    const bool unplugged = !gamepad_->js->attached();
-    std::string guid = gamepad_->js->guid();
-    if (unplugged && host_.client() && parameter_inserted_) {
+boost::asio::awaitable<void> FrameLoop::reconsider_gamepad(bool devices_changed) {
+    const auto joysticks = attached_joysticks();
+    const auto target = choose_joystick(joysticks, *choice_);
+    const bool keep = gamepad_->js->attached() && target && joysticks[*target].instance_id == gamepad_->js->instance_id();
+    // A settings change that leaves the hold where it is changes nothing; a device change
+    // finds the held controller again.
+    if (keep && !devices_changed) co_return;
+    co_await drop_gamepad(!keep);
+}
+
+boost::asio::awaitable<void> FrameLoop::switch_gamepad() {
+    const auto joysticks = attached_joysticks();
+    const auto next = next_joystick(joysticks, gamepad_->js->instance_id(), choice_->rules);
+    if (!next) {
+        ombrixapi::log_line("Tab: no other controller to switch to");
+        co_return;
+    }
+    const AttachedJoystick& joystick = joysticks[*next];
+    choice_->chosen = ChosenController{joystick.instance_id, joystick.guid};
+    ombrixapi::log_line("Switched to joystick " + std::to_string(joystick.index) + " \"" + printable(joystick.name) +
+                        "\" for this run; to hold it first from now on, add its GUID " + joystick.guid +
+                        " to prefer in settings.toml");
+    co_await drop_gamepad(true);
+}
+
+boost::asio::awaitable<void> FrameLoop::drop_gamepad(bool put_to_rest) {
+    if (put_to_rest && host_.client() && parameter_inserted_) {
         // A stick held when the controller went must not stay held in the host.
         co_await safe_set_live_parameter_values(host_, gamepad_->resting_live_parameter_values());
     }
     gamepad_.reset();
-    if (find_gamepad_task_.finished()) start_gamepad_search(std::move(guid));
+    if (find_gamepad_task_.finished()) start_gamepad_search();
 }
 
 bool FrameLoop::check_gamepad_presence() {
@@ -172,6 +210,10 @@ bool FrameLoop::check_gamepad_presence() {
     // The search has no failure of its own (a joystick that cannot be opened is looked for
     // again), so whatever it threw ends the loop here.
     gamepad_ = find_gamepad_task_.take_result();
+    gamepad_->set_dead_zones(settings_.dead_zone);
+    choice_->last_guid = gamepad_->guid;
+    // Another model's ids would reach a host that never learnt them.
+    if (parameter_inserted_ && !inserted(gamepad_->live_parameters())) parameter_inserted_ = false;
     whole_state_owed_ = true;  // another controller, or the same one after a gap
     return true;
 }
@@ -187,8 +229,14 @@ boost::asio::awaitable<void> FrameLoop::bridge() {
     const auto changes = gamepad_->updated_live_parameter_values();
     if (connection_enabled_) shown_.pad(*gamepad_, !changes.empty());
     if (!parameter_inserted_) {
-        parameter_inserted_ = co_await safe_insert_live_parameters(host_, gamepad_->live_parameters());
-        if (parameter_inserted_) whole_state_owed_ = true;
+        auto definitions = gamepad_->live_parameters();
+        std::vector<std::string> ids;
+        for (const auto& definition : definitions) ids.push_back(definition.id);
+        parameter_inserted_ = co_await safe_insert_live_parameters(host_, std::move(definitions));
+        if (parameter_inserted_) {
+            inserted_ids_.insert(ids.begin(), ids.end());
+            whole_state_owed_ = true;
+        }
     }
     if (!parameter_inserted_) co_return;
     const auto whole_state = whole_state_owed_ ? gamepad_->live_parameter_values() : decltype(changes){};
@@ -199,8 +247,25 @@ boost::asio::awaitable<void> FrameLoop::bridge() {
     if (!changes.empty()) co_await trigger_motions(host_, motions_, changes);
 }
 
-void FrameLoop::start_gamepad_search(std::optional<std::string> guid) {
-    find_gamepad_task_ = TaskHandle<std::unique_ptr<Gamepad>>::start(executor_, find_gamepad(std::move(guid)));
+void FrameLoop::start_gamepad_search() {
+    find_gamepad_task_ = TaskHandle<std::unique_ptr<Gamepad>>::start(executor_, find_gamepad(choice_));
+}
+
+void FrameLoop::take_settings() {
+    const Settings& taken = settings_file_->settings();
+    if (taken.controller != settings_.controller) {
+        choice_->rules = taken.controller;
+        rules_changed_ = true;
+    }
+    if (gamepad_ && taken.dead_zone != settings_.dead_zone) gamepad_->set_dead_zones(taken.dead_zone);
+    settings_ = taken;
+    shown_.set_language(settings_.window.language);
+    shown_.set_settings_refused(settings_file_->refused());
+}
+
+bool FrameLoop::inserted(const std::vector<ombrixapi::LiveParameter>& definitions) const {
+    return std::all_of(definitions.begin(), definitions.end(),
+                       [this](const ombrixapi::LiveParameter& definition) { return inserted_ids_.contains(definition.id); });
 }
 
 }  // namespace vorivaver

@@ -8,14 +8,23 @@
 //
 // The host always holds the controller's true state: after each insertion of the
 // definitions, and for each newly found controller, the first send carries every input's
-// current value; when the held controller is unplugged, every input is sent at rest.
+// current value; when the held controller is unplugged, or another one takes its place,
+// every input of the old one is sent at rest. A newly held controller whose definitions the
+// current client has not all inserted gets them inserted before its first values.
+//
+// With a settings file, the loop takes in its changes between frames: which controllers are
+// held (a change that moves the hold acts as an unplug and a plug), the dead zones (from
+// the next read), the window's language and whether the title says the file was refused.
+// Tab in the window holds the next attached controller that is not ignored, for this run.
 
 #include "button_motions.hpp"
+#include "gamepad_search.hpp"
 #include "host/host_address.hpp"
 #include "host/host_connection.hpp"
 #include "platform/frame_pause.hpp"
 #include "task_handle.hpp"
 #include "window/canvas.hpp"
+#include "settings/settings_file.hpp"
 #include "window/shown_screen.hpp"
 #include "gamepad/gamepad.hpp"
 
@@ -24,6 +33,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace vorivaver {
@@ -47,7 +58,12 @@ public:
     /// While the loop exists it brings SDL's controller state up to date itself, once per
     /// frame (SDL's event taking no longer does it): just before the bridge step reads the
     /// controller, or, in a frame without that step, when the frame takes its events.
-    FrameLoop(boost::asio::any_io_executor executor, Canvas& screen, HostAddress host = {});
+    ///
+    /// `settings`, when given, has been started; the loop checks it once per frame (it
+    /// looks at its file about once a second) and outlives nothing of it. Without it the
+    /// defaults apply.
+    FrameLoop(boost::asio::any_io_executor executor, Canvas& screen, HostAddress host = {},
+              SettingsFile* settings = nullptr);
     ~FrameLoop();
     FrameLoop(const FrameLoop&) = delete;
     FrameLoop& operator=(const FrameLoop&) = delete;
@@ -61,7 +77,7 @@ public:
     std::uint64_t frames() const { return frames_; }
     HostConnection& host() { return host_; }
     const Gamepad* gamepad() const { return gamepad_.get(); }
-    /// Whether the definitions are inserted through the current client.
+    /// Whether the held gamepad's definitions are inserted through the current client.
     bool parameter_inserted() const { return parameter_inserted_; }
     bool connection_enabled() const { return connection_enabled_; }
     const std::vector<MotionBinding>& motions() const { return motions_; }
@@ -75,24 +91,41 @@ private:
     /// Step 5: whether the held gamepad went or other devices came or went; then the
     /// gamepad is dropped and looked for again.
     bool gamepad_devices_changed();
-    boost::asio::awaitable<void> drop_gamepad();
+    /// Step 5 when devices or the settings' controller rules changed: drops the held gamepad
+    /// when devices changed (to find it again) or when another one should be held.
+    boost::asio::awaitable<void> reconsider_gamepad(bool devices_changed);
+    /// Step 5 after Tab: holds the next controller that is not ignored, if there is one.
+    boost::asio::awaitable<void> switch_gamepad();
+    /// Drops the held gamepad, its inputs first sent at rest when `put_to_rest` (it went, or
+    /// another takes its place), and starts a search.
+    boost::asio::awaitable<void> drop_gamepad(bool put_to_rest);
     /// Step 6: false when the frame ends here.
     bool check_gamepad_presence();
     boost::asio::awaitable<void> bridge();
 
-    void start_gamepad_search(std::optional<std::string> guid);
+    void start_gamepad_search();
+    /// Takes in the settings in force (at start, and after each change of the file).
+    void take_settings();
+    /// Whether the current client has inserted every definition of `definitions`.
+    bool inserted(const std::vector<ombrixapi::LiveParameter>& definitions) const;
 
     boost::asio::any_io_executor executor_;
     platform::FramePause pause_;  // one for every frame's pause
     HostConnection host_;
     ShownScreen shown_;
     std::uint64_t frames_ = 0;
+    SettingsFile* settings_file_;
+    Settings settings_;  // in force
     std::unique_ptr<Gamepad> gamepad_;
     TaskHandle<std::unique_ptr<Gamepad>> find_gamepad_task_;
+    std::shared_ptr<ControllerChoice> choice_;  // read by the search at every look
     int gamepad_count_ = 0;
     bool devices_changed_ = false;  // a joystick was added or removed while a gamepad is held
+    bool rules_changed_ = false;    // the settings' controller rules, until a held gamepad is checked
+    bool switch_asked_ = false;     // Tab, while a gamepad is held
     bool controllers_updated_ = false;  // by the last frame's bridge step
-    bool parameter_inserted_ = false;  // on the current client
+    bool parameter_inserted_ = false;  // the held gamepad's definitions, on the current client
+    std::unordered_set<std::string> inserted_ids_;  // every definition inserted on the current client
     bool whole_state_owed_ = false;  // the next send carries every input's current value
     std::vector<MotionBinding> motions_;
     bool connection_enabled_ = false;

@@ -42,18 +42,24 @@ CommandLine parse_command_line(int argc, const char* const argv[]) {
     return command_line;
 }
 
-std::string usage(const std::string& log_file) {
+std::string usage(const std::string& log_file, const std::string& settings_file) {
     return R"(Usage: vorivaver [--port N] [--help] [--version]
 
 vORivaver turns a game controller into live parameters of Ombrix Stage on this computer,
 and starts the motions named after its four right-hand face buttons. Its window shows
-what it is waiting for, or the controller's readings. Close the window to end it.
+what it is waiting for, or the controller's readings. Close the window to end it; press
+Tab in it to hold the next attached controller.
 
 Options:
   --port N     the plugin port that Ombrix Stage listens on (default 22022); give it
                when you have changed the port in Ombrix Stage
   --help       show this text
   --version    show the version
+
+Its settings (which controller to hold, dead zones, the window's language) are in
+this file, written with every setting commented out when it is missing; a saved change
+applies within a second:
+  )" + settings_file + R"(
 
 Only one vORivaver runs at a time for each user: a second one says so and ends.
 Everything it logs also goes to its log file; send that file when you ask for help:

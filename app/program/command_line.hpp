@@ -25,8 +25,8 @@ public:
 /// full; `--port N` and `--port=N` both work; no option may be given twice.
 CommandLine parse_command_line(int argc, const char* const argv[]);
 
-/// The `--help` text; `log_file` is where the log file lies.
-std::string usage(const std::string& log_file);
+/// The `--help` text; `log_file` and `settings_file` are where those files lie.
+std::string usage(const std::string& log_file, const std::string& settings_file);
 
 /// The `--version` line, "vORivaver 1.0.1".
 std::string version_line();

@@ -11,6 +11,7 @@
 #include "program/log_file.hpp"
 #include "program/plugin_main.hpp"
 #include "program/single_instance.hpp"
+#include "settings/settings_file.hpp"
 #include "ombrixapi/log.hpp"
 
 #include <SDL.h>
@@ -24,11 +25,11 @@ namespace {
 
 constexpr int EXIT_BAD_COMMAND_LINE = 2;
 
-std::string log_file_location() {
+std::string data_file_location(std::string_view file_name) {
     try {
-        return vorivaver::platform::utf8_text(vorivaver::get_app_data_path(vorivaver::LOG_FILE));
+        return vorivaver::platform::utf8_text(vorivaver::get_app_data_path(file_name));
     } catch (const std::exception&) {
-        return std::string(vorivaver::LOG_FILE) + " in vORivaver's data folder";
+        return std::string(file_name) + " in vORivaver's data folder";
     }
 }
 
@@ -64,7 +65,9 @@ int main(int argc, char** argv) {
         return EXIT_BAD_COMMAND_LINE;
     }
     if (command_line.help) {
-        std::cout << vorivaver::usage(log_file_location()) << std::flush;
+        std::cout << vorivaver::usage(data_file_location(vorivaver::LOG_FILE),
+                                      data_file_location(vorivaver::SETTINGS_FILE))
+                  << std::flush;
         return 0;
     }
     if (command_line.version) {

@@ -22,6 +22,13 @@ public:
 
     /// Ends a screen: shows what was drawn, on the whole window.
     virtual void present() = 0;
+
+    /// Whether the canvas can show the screens' Japanese texts; the screens are drawn in
+    /// English where it cannot.
+    virtual bool shows_japanese() const { return true; }
+
+    /// The window's title, where the canvas has one.
+    virtual void set_title(std::string_view) {}
 };
 
 }  // namespace vorivaver

@@ -1,5 +1,7 @@
 #include "window/screens.hpp"
 
+#include "window/screen_texts.hpp"
+
 #include "gamepad/gamepad.hpp"
 #include "gamepad/os_config.hpp"
 #include "ombrixapi/json_text.hpp"
@@ -67,34 +69,37 @@ private:
 
 }  // namespace
 
-void showConnectingMessage(Canvas& screen, const RecordedError& error, int host_port) {
+void showConnectingMessage(Canvas& screen, const RecordedError& error, int host_port, Language language) {
+    const ScreenTexts& texts = screen_texts(language);
     screen.fill_background();
-    screen.draw_text("接続中...", 10, 40);
-    screen.draw_text("確認事項", 10, 60);
-    screen.draw_text("- Ombrix Stage が実行中である", 30, 80);
-    screen.draw_text("- Ombrix Stage のプラグイン・ポート番号が " + std::to_string(host_port) +
-                         (host_port == HOST_PORT ? " (初期値)" : ""),
+    screen.draw_text(texts.connecting, 10, 40);
+    screen.draw_text(texts.things_to_check, 10, 60);
+    screen.draw_text(texts.host_running, 30, 80);
+    screen.draw_text(std::string(texts.port_before) + std::to_string(host_port) +
+                         std::string(host_port == HOST_PORT ? texts.initial_value : ""),
                      30, 100);
-    screen.draw_text("- Ombrix Stage でこのプラグインを有効にしている", 30, 120);
+    screen.draw_text(texts.plugin_enabled, 30, 120);
     if (error) {
-        screen.draw_text("Error", 10, 180);
+        screen.draw_text(texts.error, 10, 180);
         screen.draw_text(*error, 30, 200);
     }
     screen.present();
 }
 
-void showNoGamepadMessage(Canvas& screen) {
+void showNoGamepadMessage(Canvas& screen, Language language) {
+    const ScreenTexts& texts = screen_texts(language);
     screen.fill_background();
-    screen.draw_text("ゲームパッドが見つかりません", 10, 40);
-    screen.draw_text("PC にゲームパッドを接続してください", 10, 60);
+    screen.draw_text(texts.no_gamepad, 10, 40);
+    screen.draw_text(texts.connect_gamepad, 10, 60);
     screen.present();
 }
 
-void showPad(Canvas& screen, const Gamepad& gamepad) {
+void showPad(Canvas& screen, const Gamepad& gamepad, Language language) {
+    const ScreenTexts& texts = screen_texts(language);
     const oSConfig::GameControllerConfig& config = gamepad.config;
     screen.fill_background();
-    screen.draw_text("名前: " + gamepad.name, 10, 10);
-    screen.draw_text("電源: " + gamepad.power, 10, 30);
+    screen.draw_text(std::string(texts.name) + gamepad.name, 10, 10);
+    screen.draw_text(std::string(texts.power) + gamepad.power, 10, 30);
 
     Rows rows(screen);
     for (int i = 0; i < static_cast<int>(gamepad.axis.size()); ++i) {

@@ -1,8 +1,10 @@
 #pragma once
 // The three screens of the status window. Each redraws the whole screen from scratch and
-// keeps nothing between calls; none fails.
+// keeps nothing between calls; none fails. Each speaks `language`: Japanese by default, or
+// English with the same texts at the same places (screen_texts.hpp).
 
 #include "constants.hpp"
+#include "language.hpp"
 #include "recorded_error.hpp"
 #include "window/canvas.hpp"
 
@@ -20,14 +22,15 @@ inline constexpr std::u32string_view SCREEN_CHARACTERS = U"あいかがくこさ
 /// with its message text below (drawn even when the text is empty). The list names
 /// `host_port` as the host's plugin port to check, "(初期値)" (the initial value) after it
 /// only when it is the host's own default.
-void showConnectingMessage(Canvas& screen, const RecordedError& error, int host_port = HOST_PORT);
+void showConnectingMessage(Canvas& screen, const RecordedError& error, int host_port = HOST_PORT,
+                           Language language = Language::ja);
 
 /// "No gamepad found" and a request to connect one.
-void showNoGamepadMessage(Canvas& screen);
+void showNoGamepadMessage(Canvas& screen, Language language = Language::ja);
 
 /// The gamepad's name and power, then one row per input (axes, buttons, hats, balls, each
 /// by index) from y = 55, 20 pixels apart: its reading at x = 10 and, where the profile
 /// names the input, the name at x = 200. Reads the gamepad and changes nothing.
-void showPad(Canvas& screen, const Gamepad& gamepad);
+void showPad(Canvas& screen, const Gamepad& gamepad, Language language = Language::ja);
 
 }  // namespace vorivaver

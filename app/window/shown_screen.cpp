@@ -1,22 +1,39 @@
 #include "window/shown_screen.hpp"
 
+#include "constants.hpp"
+#include "window/screen_texts.hpp"
 #include "window/screens.hpp"
 #include "gamepad/gamepad.hpp"
 
 namespace vorivaver {
 
-ShownScreen::ShownScreen(Canvas& screen, int host_port) : screen_(screen), host_port_(host_port) {}
+ShownScreen::ShownScreen(Canvas& screen, int host_port)
+    : screen_(screen), host_port_(host_port), language_(screen.shows_japanese() ? Language::ja : Language::en) {}
+
+void ShownScreen::set_language(Language language) {
+    if (!screen_.shows_japanese()) language = Language::en;
+    if (language == language_) return;
+    language_ = language;
+    repaint();
+    if (settings_refused_) screen_.set_title(screen_texts(language_).settings_refused_title);
+}
+
+void ShownScreen::set_settings_refused(bool refused) {
+    if (refused == settings_refused_) return;
+    settings_refused_ = refused;
+    screen_.set_title(refused ? screen_texts(language_).settings_refused_title : APP_NAME);
+}
 
 void ShownScreen::connecting(const RecordedError& error) {
     if (shown_ == Screen::connecting && shown_error_ == error) return;
-    showConnectingMessage(screen_, error, host_port_);
+    showConnectingMessage(screen_, error, host_port_, language_);
     shown_ = Screen::connecting;
     shown_error_ = error;
 }
 
 void ShownScreen::no_gamepad() {
     if (shown_ == Screen::no_gamepad) return;
-    showNoGamepadMessage(screen_);
+    showNoGamepadMessage(screen_, language_);
     shown_ = Screen::no_gamepad;
 }
 
@@ -24,7 +41,7 @@ void ShownScreen::pad(const Gamepad& gamepad, bool readings_changed) {
     // Another gamepad is only ever taken after the no-gamepad screen, so an unchanged pad
     // screen is always that of this gamepad.
     if (shown_ == Screen::pad && !readings_changed && shown_power_ == gamepad.power) return;
-    showPad(screen_, gamepad);
+    showPad(screen_, gamepad, language_);
     shown_ = Screen::pad;
     shown_power_ = gamepad.power;
 }

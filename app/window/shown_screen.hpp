@@ -4,6 +4,7 @@
 // system may have lost the picture (exposed, resized, shown again). A frame at rest then
 // draws nothing, and the window still holds exactly the screen of the moment.
 
+#include "language.hpp"
 #include "recorded_error.hpp"
 #include "window/canvas.hpp"
 
@@ -29,12 +30,20 @@ public:
     /// A window event arrived: the next screen is drawn whatever it shows.
     void repaint() { shown_ = Screen::none; }
 
+    /// The screens' language from the next screen on (English where the canvas cannot show
+    /// Japanese).
+    void set_language(Language language);
+    /// Whether the window's title says that the settings file was refused.
+    void set_settings_refused(bool refused);
+
 private:
     enum class Screen { none, connecting, no_gamepad, pad };
 
     Canvas& screen_;
     int host_port_;
     Screen shown_ = Screen::none;
+    Language language_ = Language::ja;
+    bool settings_refused_ = false;
     RecordedError shown_error_;  // of the connecting screen shown
     std::string shown_power_;    // of the pad screen shown
 };

@@ -3,6 +3,7 @@
 #include "constants.hpp"
 #include "platform/fonts.hpp"
 #include "window/screens.hpp"
+#include "ombrixapi/log.hpp"
 
 #include <algorithm>
 #include <string>
@@ -48,15 +49,18 @@ SDL_Window* create_window() {
 }
 
 TTF_Font* open_font() {
-    const auto file = platform::find_font(FONT_FAMILY, SCREEN_CHARACTERS);
-    if (!file) {
-        throw StatusWindowError(
-            "No font on this system can show the status window's Japanese texts; install a Japanese font "
-            "(Meiryo, Yu Gothic or Noto Sans CJK JP, for example)");
-    }
+    // Without a font for the Japanese texts, any font does: the screens are then English.
+    auto file = platform::find_font(FONT_FAMILY, SCREEN_CHARACTERS);
+    if (!file) file = platform::find_font(FONT_FAMILY, {});
+    if (!file) throw StatusWindowError("No font on this system can show the status window's texts");
     TTF_Font* font = TTF_OpenFontIndex(file->path.c_str(), FONT_SIZE, file->index);
     if (!font) fail("TTF_OpenFontIndex " + file->path, TTF_GetError());
     return font;
+}
+
+bool shows_all(TTF_Font* font, std::u32string_view characters) {
+    return std::all_of(characters.begin(), characters.end(),
+                       [font](char32_t c) { return TTF_GlyphIsProvided32(font, c) != 0; });
 }
 
 }  // namespace
@@ -75,15 +79,23 @@ StatusWindow::Subsystems::~Subsystems() {
     SDL_QuitSubSystem(SDL_SUBSYSTEMS);
 }
 
-StatusWindow::StatusWindow(TextCaching caching, LineRendering rendering, int host_port)
+StatusWindow::StatusWindow(TextCaching caching, LineRendering rendering, int host_port, Language language)
     : window_(create_window()),
       font_(open_font()),
+      shows_japanese_(shows_all(font_.get(), SCREEN_CHARACTERS)),
       lines_(font_.get(), {TEXT_COLOUR, BACKGROUND_COLOUR}, caching == TextCaching::on ? KEPT_CALLS : 0, rendering) {
     if (!SDL_GetWindowSurface(window_.get())) fail("SDL_GetWindowSurface", SDL_GetError());
     if (SDL_UpdateWindowSurface(window_.get()) != 0) fail("SDL_UpdateWindowSurface", SDL_GetError());
     SDL_AddEventWatch(&StatusWindow::watch_window_events, this);
-    showConnectingMessage(*this, std::nullopt, host_port);
+    if (!shows_japanese_) {
+        ombrixapi::log_line(
+            "No font on this system can show the status window's Japanese texts: it shows them in English "
+            "(a Japanese font such as Meiryo, Yu Gothic or Noto Sans CJK JP brings them back)");
+    }
+    showConnectingMessage(*this, std::nullopt, host_port, shows_japanese_ ? language : Language::en);
 }
+
+void StatusWindow::set_title(std::string_view title) { SDL_SetWindowTitle(window_.get(), std::string(title).c_str()); }
 
 StatusWindow::~StatusWindow() { SDL_DelEventWatch(&StatusWindow::watch_window_events, this); }
 

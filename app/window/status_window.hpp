@@ -2,6 +2,7 @@
 // The status window, the plugin's only window: the screens draw on it through `Canvas`.
 
 #include "constants.hpp"
+#include "language.hpp"
 #include "window/canvas.hpp"
 #include "window/text_cache.hpp"
 
@@ -31,12 +32,17 @@ public:
     /// The window set-up: starts SDL's video, event and joystick subsystems and SDL2_ttf,
     /// creates the resizable 400 × 500 window captioned "vORivaver", presents it once,
     /// opens the font (family "meiryo" at size 12, or the system's default) and draws the
-    /// connecting screen for `host_port` with no failure recorded. Throws StatusWindowError.
+    /// connecting screen for `host_port` with no failure recorded, in `language`. Throws
+    /// StatusWindowError.
+    ///
+    /// On a system without a font that can show the Japanese texts, the window takes any
+    /// font it finds, logs why, and shows the English texts (`shows_japanese()` is false).
     ///
     /// The subsystems are stopped again when the window goes: whoever opens joysticks
     /// must close them first or hold its own start of the joystick subsystem.
     explicit StatusWindow(TextCaching caching = TextCaching::on,
-                          LineRendering rendering = LineRendering::glyph_pieces, int host_port = HOST_PORT);
+                          LineRendering rendering = LineRendering::glyph_pieces, int host_port = HOST_PORT,
+                          Language language = Language::ja);
     ~StatusWindow() override;
     StatusWindow(const StatusWindow&) = delete;
     StatusWindow& operator=(const StatusWindow&) = delete;
@@ -49,6 +55,9 @@ public:
     void fill_background() override;
     /// White anti-aliased text; what lies outside the drawing area is cut off.
     void draw_text(std::string_view text, int x, int y) override;
+    bool shows_japanese() const override { return shows_japanese_; }
+    void set_title(std::string_view title) override;
+
     /// Shows the screen. The window then holds exactly what a fill of the whole drawing
     /// area and the screen's texts would give; only the areas whose texts changed since
     /// the previous screen are painted and sent to the window system, unless the window
@@ -91,6 +100,7 @@ private:
     Subsystems subsystems_;
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
     std::unique_ptr<TTF_Font, FontDeleter> font_;
+    bool shows_japanese_ = true;
     TextCache lines_;
     SDL_Surface* surface_ = nullptr;  // the drawing area of the screen being drawn
     std::vector<ShownText> drawing_;           // the screen being drawn: its first `drawn_` texts

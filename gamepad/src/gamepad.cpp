@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <tuple>
 
 namespace vorivaver {
 
@@ -54,6 +55,11 @@ void Gamepad::update() {
     read_inputs();
 }
 
+void Gamepad::set_dead_zones(DeadZones zones) {
+    dead_zones_ = std::move(zones);
+    plan_dead_zones();
+}
+
 void Gamepad::read_inputs() {
     read_each(axis, js->num_axes(), [&](int i) { return scale_axis(js->axis(i)); });
     read_each(btns, js->num_buttons(), [&](int i) { return int{js->button(i)}; });
@@ -65,6 +71,55 @@ void Gamepad::read_inputs() {
         ids_.balls_x.size() != balls.size()) {
         ids_ = make_parameter_ids(config, static_cast<int>(axis.size()), static_cast<int>(btns.size()),
                                   static_cast<int>(hats.size()), static_cast<int>(balls.size()));
+        plan_dead_zones();
+    }
+    apply_dead_zones();
+}
+
+void Gamepad::plan_dead_zones() {
+    axis_zones_.assign(ids_.axes.size(), AxisZone{});
+    const auto own_zone = [&](std::size_t i) -> std::optional<double> {
+        const InputIds& ids = ids_.axes[i];
+        if (const auto found = dead_zones_.parameters.find(ids.generic); found != dead_zones_.parameters.end())
+            return found->second;
+        if (!ids.named) return std::nullopt;
+        if (const auto found = dead_zones_.parameters.find(*ids.named); found != dead_zones_.parameters.end())
+            return found->second;
+        return std::nullopt;
+    };
+    const auto index_named = [&](std::string_view name) -> std::optional<std::size_t> {
+        for (std::size_t i = 0; i < ids_.axes.size(); ++i)
+            if (ids_.axes[i].named == name) return i;
+        return std::nullopt;
+    };
+    for (std::size_t i = 0; i < axis_zones_.size(); ++i) axis_zones_[i].zone = own_zone(i).value_or(dead_zones_.axes);
+
+    using Profile = oSConfig::GameControllerConfig;
+    const std::pair<std::string_view, std::string_view> sticks[] = {{Profile::L_STICK_X_NAME, Profile::L_STICK_Y_NAME},
+                                                                    {Profile::R_STICK_X_NAME, Profile::R_STICK_Y_NAME}};
+    for (const auto& [x_name, y_name] : sticks) {
+        const auto x = index_named(x_name);
+        const auto y = index_named(y_name);
+        // A stick's axis with a zone of its own, or without its partner, is zoned alone.
+        const bool x_own = x && own_zone(*x);
+        const bool y_own = y && own_zone(*y);
+        if (x && !x_own) axis_zones_[*x].zone = dead_zones_.sticks;
+        if (y && !y_own) axis_zones_[*y].zone = dead_zones_.sticks;
+        if (x && y && !x_own && !y_own) {
+            axis_zones_[*x].partner = *y;
+            axis_zones_[*y].partner = *x;
+        }
+    }
+}
+
+void Gamepad::apply_dead_zones() {
+    for (std::size_t i = 0; i < axis.size() && i < axis_zones_.size(); ++i) {
+        const AxisZone& zone = axis_zones_[i];
+        if (!zone.partner) {
+            axis[i] = dead_zone_axis(axis[i], zone.zone);
+        } else if (i < *zone.partner) {
+            std::tie(axis[i], axis[*zone.partner]) = dead_zone_stick(axis[i], axis[*zone.partner], zone.zone);
+        }
     }
 }
 

@@ -47,4 +47,20 @@ ParameterIds make_parameter_ids(const Profile& profile, int axes, int buttons, i
     };
 }
 
+bool is_axis_parameter_id(std::string_view id) {
+    constexpr std::string_view GENERIC = "Axis ";
+    if (id.starts_with(GENERIC)) {
+        const std::string_view index = id.substr(GENERIC.size());
+        // SDL numbers axes with an int; ten digits would already be past its range.
+        return !index.empty() && index.size() < 10 && (index == "0" || index.front() != '0') &&
+               index.find_first_not_of("0123456789") == std::string_view::npos;
+    }
+    for (const Profile* profile : {&oSConfig::NintendoSwitchProControllerConfig, &oSConfig::XboxControllerConfig,
+                                   &oSConfig::PS4ControllerConfig, &oSConfig::PS5ControllerConfig}) {
+        for (const std::string_view name : profile->AXIS_NAME)
+            if (name == id) return true;
+    }
+    return false;
+}
+
 }  // namespace vorivaver

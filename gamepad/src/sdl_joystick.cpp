@@ -19,6 +19,8 @@ std::string SdlJoystick::power() const { return std::string(power_word(SDL_Joyst
 
 bool SdlJoystick::attached() const { return SDL_JoystickGetAttached(joystick_) == SDL_TRUE; }
 
+std::int32_t SdlJoystick::instance_id() const { return SDL_JoystickInstanceID(joystick_); }
+
 // SDL answers -1 for a joystick it no longer knows; that joystick has no inputs.
 int SdlJoystick::num_axes() const { return std::max(SDL_JoystickNumAxes(joystick_), 0); }
 int SdlJoystick::num_buttons() const { return std::max(SDL_JoystickNumButtons(joystick_), 0); }

@@ -8,6 +8,7 @@
 // and, where the controller's profile names it, under that name too ("LStickX",
 // "RButtonTop", "DpadX"); both carry the same value.
 
+#include "gamepad/dead_zones.hpp"
 #include "gamepad/joystick_reader.hpp"
 #include "gamepad/os_config.hpp"
 #include "gamepad/parameter_ids.hpp"
@@ -40,6 +41,10 @@ public:
 
     /// Re-reads power, keeps the current readings as the previous ones, reads all inputs.
     void update();
+
+    /// The dead zones of the axes, from the next read on (none until set): the axis
+    /// readings, and with them both ids of each axis, carry the zoned value.
+    void set_dead_zones(DeadZones zones);
 
     /// The definitions of every input: named ones first, then generic ones; within each,
     /// axes, buttons, hats (X then Y), balls (X then Y). The Gamepad's group, Base 0, Max 1,
@@ -79,8 +84,19 @@ public:
 private:
     /// Reads every input into the current readings; the counts are asked of the joystick.
     void read_inputs();
+    /// Which zone each axis gets, and which axes pair up as a stick, for the axes read.
+    void plan_dead_zones();
+    void apply_dead_zones();
+
+    // One axis's zone; an axis with a partner is zoned together with it as a stick.
+    struct AxisZone {
+        double zone = 0.0;
+        std::optional<std::size_t> partner;
+    };
 
     ParameterIds ids_;
+    DeadZones dead_zones_;
+    std::vector<AxisZone> axis_zones_;
 };
 
 }  // namespace vorivaver

@@ -25,6 +25,9 @@ public:
     virtual std::string power() const = 0;
     /// Whether the controller is still there; false once it has been unplugged.
     virtual bool attached() const = 0;
+    /// SDL's instance id of the controller, which tells apart two attached controllers of
+    /// one model; -1 for a reader that no SDL device stands behind.
+    virtual std::int32_t instance_id() const { return -1; }
 
     virtual int num_axes() const = 0;
     virtual int num_buttons() const = 0;
@@ -53,6 +56,7 @@ public:
     std::string guid() const override;
     std::string power() const override;
     bool attached() const override;
+    std::int32_t instance_id() const override;
     int num_axes() const override;
     int num_buttons() const override;
     int num_hats() const override;

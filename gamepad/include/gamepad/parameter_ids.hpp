@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vorivaver {
@@ -25,6 +26,10 @@ struct ParameterIds {
     std::vector<InputIds> balls_x;
     std::vector<InputIds> balls_y;
 };
+
+/// Whether `id` can be the id of an axis: "Axis {i}" (i in decimal without leading zeros)
+/// or an axis name of one of the profiles ("LStickX", "RTrigger", ...).
+bool is_axis_parameter_id(std::string_view id);
 
 /// The ids of a joystick with the given numbers of inputs under `profile`.
 ParameterIds make_parameter_ids(const oSConfig::GameControllerConfig& profile, int axes, int buttons, int hats,

@@ -1,0 +1,40 @@
+#include "window/screen_texts.hpp"
+
+namespace vorivaver {
+namespace {
+
+constexpr ScreenTexts JAPANESE{
+    .connecting = "接続中...",
+    .things_to_check = "確認事項",
+    .host_running = "- Ombrix Stage が実行中である",
+    .port_before = "- Ombrix Stage のプラグイン・ポート番号が ",
+    .initial_value = " (初期値)",
+    .plugin_enabled = "- Ombrix Stage でこのプラグインを有効にしている",
+    .error = "Error",
+    .no_gamepad = "ゲームパッドが見つかりません",
+    .connect_gamepad = "PC にゲームパッドを接続してください",
+    .name = "名前: ",
+    .power = "電源: ",
+    .settings_refused_title = "vORivaver - settings.toml に誤りがあります (vorivaver.log を参照)",
+};
+
+constexpr ScreenTexts ENGLISH{
+    .connecting = "Connecting...",
+    .things_to_check = "Things to check",
+    .host_running = "- Ombrix Stage is running",
+    .port_before = "- Ombrix Stage's plugin port number is ",
+    .initial_value = " (initial value)",
+    .plugin_enabled = "- this plugin is enabled in Ombrix Stage",
+    .error = "Error",
+    .no_gamepad = "No gamepad found",
+    .connect_gamepad = "Please connect a gamepad to the PC",
+    .name = "Name: ",
+    .power = "Power: ",
+    .settings_refused_title = "vORivaver - settings.toml has a mistake (see vorivaver.log)",
+};
+
+}  // namespace
+
+const ScreenTexts& screen_texts(Language language) { return language == Language::en ? ENGLISH : JAPANESE; }
+
+}  // namespace vorivaver
