@@ -5,7 +5,7 @@
 #
 # VORIVAVER_WINDOWS_PREFIX is the folder scripts/setup-windows builds SDL2, SDL2_ttf,
 # FreeType, Boost.Program_options and GoogleTest into; it also holds a folder with Boost's
-# headers alone.
+# headers alone, and one with toml++'s.
 # Programs built here run through Wine, so ctest and gtest_discover_tests work as on Linux.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
@@ -43,5 +43,8 @@ set(Boost_NO_BOOST_CMAKE ON CACHE BOOL "")
 set(Boost_USE_STATIC_LIBS ON CACHE BOOL "")
 # This CMake's FindBoost predates Boost 1.81; what it assumes of Program_options holds.
 set(Boost_NO_WARN_NEW_VERSIONS ON CACHE BOOL "")
+
+# Debian's toml++ headers, likewise in a folder of their own (app/CMakeLists.txt).
+set(TOMLPLUSPLUS_INCLUDE_DIR ${VORIVAVER_WINDOWS_PREFIX}/tomlplusplus-include CACHE PATH "")
 
 set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/wine)

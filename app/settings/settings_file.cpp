@@ -95,8 +95,9 @@ void SettingsFile::take(const Found& found, bool starting) {
     settings_ = reading.settings;
     refused_ = !reading.refused.empty();
     for (const RefusedSetting& refused : reading.refused) {
-        ombrixapi::log_line("Settings read from " + shown_path_ + ", except " + refused.setting + ", which " +
-                            refused.reason + (refused.kept.empty() ? "" : " (it stays " + refused.kept + ")"));
+        ombrixapi::log_line("Settings read from " + shown_path_ + ", except " + refused.setting + " (line " +
+                            std::to_string(refused.line) + "), which " + refused.reason +
+                            (refused.kept.empty() ? "" : " (it stays " + refused.kept + ")"));
     }
     if (!refused_ && (!starting || settings_ != Settings{})) ombrixapi::log_line("Settings read from " + shown_path_);
 }

@@ -59,10 +59,11 @@ class Refusals {
 public:
     explicit Refusals(std::vector<RefusedSetting>& list) : list_(list) {}
 
-    void add(std::string setting, std::string reason, std::string kept) {
-        list_.push_back({std::move(setting), std::move(reason), std::move(kept)});
+    void add(const toml::node& node, std::string setting, std::string reason, std::string kept) {
+        list_.push_back({static_cast<std::size_t>(node.source().begin.line), std::move(setting), std::move(reason),
+                         std::move(kept)});
     }
-    void unknown(const std::string& setting) { add(setting, "is no setting", ""); }
+    void unknown(const toml::node& node, const std::string& setting) { add(node, setting, "is no setting", ""); }
 
 private:
     std::vector<RefusedSetting>& list_;
@@ -101,14 +102,14 @@ ControllerSettings read_controller(const toml::table& table, const ControllerSet
         if (key.str() == "prefer") list = &ControllerSettings::prefer;
         if (key.str() == "ignore") list = &ControllerSettings::ignore;
         if (!list) {
-            refusals.unknown(path);
+            refusals.unknown(node, path);
             continue;
         }
         if (auto names = text_list(node)) {
             settings.*list = std::move(*names);
         } else {
             settings.*list = earlier.*list;
-            refusals.add(path, "must be a list of names or GUIDs in quotes, not " + described(node),
+            refusals.add(node, path, "must be a list of names or GUIDs in quotes, not " + described(node),
                          list_text(earlier.*list));
         }
     }
@@ -133,7 +134,7 @@ std::map<std::string, double, std::less<>> read_zone_parameters(const toml::tabl
             why = ZONE_NEEDED + described(node);
         }
         if (kept != earlier.parameters.end()) zones[id] = kept->second;
-        refusals.add(path, why, kept != earlier.parameters.end() ? number_text(kept->second) : "");
+        refusals.add(node, path, why, kept != earlier.parameters.end() ? number_text(kept->second) : "");
     }
     return zones;
 }
@@ -148,7 +149,7 @@ DeadZones read_dead_zone(const toml::table& table, const DeadZones& earlier, Ref
                 settings.parameters = read_zone_parameters(*parameters, earlier, refusals);
             } else {
                 settings.parameters = earlier.parameters;
-                refusals.add(path, "must be a table ([dead_zone.parameters]), not " + described(node), "as before");
+                refusals.add(node, path, "must be a table ([dead_zone.parameters]), not " + described(node), "as before");
             }
             continue;
         }
@@ -156,14 +157,14 @@ DeadZones read_dead_zone(const toml::table& table, const DeadZones& earlier, Ref
         if (key.str() == "sticks") zone = &DeadZones::sticks;
         if (key.str() == "axes") zone = &DeadZones::axes;
         if (!zone) {
-            refusals.unknown(path);
+            refusals.unknown(node, path);
             continue;
         }
         if (const auto value = zone_of(node)) {
             settings.*zone = *value;
         } else {
             settings.*zone = earlier.*zone;
-            refusals.add(path, ZONE_NEEDED + described(node), number_text(earlier.*zone));
+            refusals.add(node, path, ZONE_NEEDED + described(node), number_text(earlier.*zone));
         }
     }
     return settings;
@@ -177,7 +178,7 @@ WindowSettings read_window(const toml::table& table, const WindowSettings& earli
     for (const auto& [key, node] : table) {
         const std::string path = path_of("window", key.str());
         if (key.str() != "language") {
-            refusals.unknown(path);
+            refusals.unknown(node, path);
             continue;
         }
         const auto* text = node.as_string();
@@ -187,7 +188,7 @@ WindowSettings read_window(const toml::table& table, const WindowSettings& earli
             settings.language = Language::en;
         } else {
             settings.language = earlier.language;
-            refusals.add(path, "must be \"ja\" or \"en\", not " + described(node), language_text(earlier.language));
+            refusals.add(node, path, "must be \"ja\" or \"en\", not " + described(node), language_text(earlier.language));
         }
     }
     return settings;
@@ -201,7 +202,7 @@ void read_part(const toml::node& node, std::string_view name, const Settings& ea
         settings.*part = read(*table, earlier.*part, refusals);
     } else {
         settings.*part = earlier.*part;
-        refusals.add(std::string(name), "must be a table ([" + std::string(name) + "]), not " + described(node),
+        refusals.add(node, std::string(name), "must be a table ([" + std::string(name) + "]), not " + described(node),
                      "as before");
     }
 }
@@ -244,11 +245,14 @@ SettingsReading read_settings(std::string_view text, const Settings& earlier) {
         const auto table = std::find_if(std::begin(TABLES), std::end(TABLES),
                                         [&](const Table& known) { return known.name == key.str(); });
         if (table == std::end(TABLES)) {
-            refusals.unknown(shown(key.str()));
+            refusals.unknown(node, shown(key.str()));
             continue;
         }
         table->read(node, table->name, earlier, reading.settings, refusals);
     }
+    // Tables keep their keys sorted: the lines follow the file instead.
+    std::stable_sort(reading.refused.begin(), reading.refused.end(),
+                     [](const RefusedSetting& a, const RefusedSetting& b) { return a.line < b.line; });
     return reading;
 }
 

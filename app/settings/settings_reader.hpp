@@ -25,6 +25,7 @@ struct SettingsSyntaxError {
 
 /// One setting that was not taken.
 struct RefusedSetting {
+    std::size_t line = 0;  ///< where the file gives it, from 1
     std::string setting;  ///< its TOML path, e.g. `dead_zone.sticks`, printable
     std::string reason;   ///< e.g. "must be a number from 0 to 0.9, not 1.5"
     std::string kept;     ///< the value it keeps, as TOML text; empty for a setting that does not exist
@@ -36,7 +37,7 @@ struct SettingsReading {
     /// What applies after this reading: every setting the text gives and that is good, the
     /// earlier value of every refused one, the default of every other.
     Settings settings;
-    std::vector<RefusedSetting> refused;
+    std::vector<RefusedSetting> refused;  ///< in the order of the file
 };
 
 /// Reads `text` (a settings file's whole content) against the settings in force, `earlier`.

@@ -27,9 +27,9 @@ protected:
 
     void start_host(simhost::HostOptions options = {}) { host.emplace(context.get_executor(), std::move(options)); }
 
-    void start_loop() {
+    void start_loop(vorivaver::SettingsFile* settings = nullptr) {
         loop = std::make_unique<vorivaver::FrameLoop>(context.get_executor(), screen,
-                                                      vorivaver::HostAddress{"127.0.0.1", host->port()});
+                                                      vorivaver::HostAddress{"127.0.0.1", host->port()}, settings);
         boost::asio::co_spawn(context, loop->run(), [this](std::exception_ptr failure) {
             loop_failure = failure;
             loop_ended = true;

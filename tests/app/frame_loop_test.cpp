@@ -240,13 +240,15 @@ TEST_F(FrameLoop, FollowsControllersAsTheyArePluggedAndUnplugged) {
     ASSERT_TRUE(run_until([&] { return loop->gamepad() != nullptr; }));
     EXPECT_EQ(loop->gamepad()->name, XBOX.name);
 
-    // The held one goes while the other stays: the other is taken, and since the
-    // definitions count as inserted, its values go out under its own ids at once.
+    // The held one goes while the other stays: the other is taken and, since this client
+    // never inserted its definitions (Button 11 to 15 are new), they go first, then its values.
     first.reset();
     ASSERT_TRUE(run_until([&] { return loop->gamepad() != nullptr && loop->gamepad()->name == PS4.name; }));
     second.set_button(0, 1);
     ASSERT_TRUE(run_until([&] { return value_of(*host, "RButtonBottom") == boost::json::value(1) && value_of(*host, "Button 0") == boost::json::value(1); }));
-    EXPECT_EQ(count("InsertLiveParameters"), 1u);
+    EXPECT_EQ(count("InsertLiveParameters"), 2u);
+    EXPECT_EQ(data_of("InsertLiveParameters").back().at("LiveParameters").as_array().size(), 44u);
+    EXPECT_EQ(host->live_parameters().count("Button 15"), 1u);
 }
 
 TEST_F(FrameLoop, UnpluggingTheHeldControllerPutsEveryInputAtRest) {

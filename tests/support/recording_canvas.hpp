@@ -27,10 +27,14 @@ public:
         texts.push_back({std::string(text), x, y});
     }
     void present() override { steps += 'P'; }
+    bool shows_japanese() const override { return japanese; }
+    void set_title(std::string_view title) override { titles.emplace_back(title); }
 
     /// One letter per call: F fill, T text, P present.
     std::string steps;
     std::vector<DrawnText> texts;
+    std::vector<std::string> titles;  ///< every title set, in order
+    bool japanese = true;             ///< whether it claims to show Japanese
 };
 
 }  // namespace testsupport

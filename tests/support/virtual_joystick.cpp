@@ -20,6 +20,8 @@ VirtualJoystick::VirtualJoystick(const PadLayout& layout) : name_(layout.name) {
     description.naxes = static_cast<Uint16>(layout.axes);
     description.nbuttons = static_cast<Uint16>(layout.buttons);
     description.nhats = static_cast<Uint16>(layout.hats);
+    description.vendor_id = layout.vendor;
+    description.product_id = layout.product;
     description.name = name_.c_str();
     const int index = SDL_JoystickAttachVirtualEx(&description);
     check(index >= 0, "SDL_JoystickAttachVirtualEx");

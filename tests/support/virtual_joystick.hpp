@@ -17,6 +17,9 @@ struct PadLayout {
     int axes = 0;
     int buttons = 0;
     int hats = 0;
+    // USB ids; SDL makes them part of the GUID (without them the GUID comes from the name).
+    std::uint16_t vendor = 0;
+    std::uint16_t product = 0;
     // Not GAMECONTROLLER: SDL rests that type's trigger axes at -32768; tests want 0.
     SDL_JoystickType type = SDL_JOYSTICK_TYPE_UNKNOWN;
 };

@@ -1,0 +1,250 @@
+// The frame loop with a settings file: which controller it holds (prefer, ignore, Tab),
+// a change of hold as an unplug and a plug, dead zones on the wire, and a refused file
+// shown in the window's title, all taken in while running.
+#include "frame_loop_fixture.hpp"
+#include "settings/settings_template.hpp"
+
+#include <fstream>
+
+namespace {
+
+using testsupport::PadLayout;
+using testsupport::VirtualJoystick;
+
+// A game launcher's virtual pad, listed before the real one.
+const PadLayout TWIN{.name = "Launcher Virtual Gamepad", .axes = 4, .buttons = 8};
+const PadLayout XBOX{.name = "Xbox 360 Controller", .axes = 6, .buttons = 11, .hats = 1, .vendor = 0x045e, .product = 0x028e};
+const PadLayout PS4{.name = "PS4 Controller", .axes = 6, .buttons = 16, .vendor = 0x054c, .product = 0x05c4};
+
+std::string guid_of(const VirtualJoystick& pad) { return vorivaver::guid_text(SDL_JoystickGetDeviceGUID(pad.device_index())); }
+
+std::string upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+class SettingsInTheLoop : public testsupport::FrameLoopFixture {
+protected:
+    // The loop reads the settings file until it stops.
+    ~SettingsInTheLoop() override { stop_loop(); }
+
+    void write_settings(const std::string& text) {
+        std::filesystem::create_directories(settings_path.parent_path());
+        std::ofstream(settings_path, std::ios::binary | std::ios::trunc) << text;
+    }
+
+    void start(const std::string& text) {
+        write_settings(text);
+        settings.start();
+        start_host();
+        start_loop(&settings);
+    }
+
+    /// Writes the file and waits until the loop has taken it in, logging `expected_line`.
+    bool change_settings(const std::string& text, const std::string& expected_line) {
+        const auto logged_before = static_cast<std::ptrdiff_t>(log.lines().size());
+        write_settings(text);
+        return run_until([&] {
+                   return std::find(log.lines().begin() + logged_before, log.lines().end(), expected_line) !=
+                          log.lines().end();
+               }) &&
+               run_frames(2);
+    }
+
+    std::string read_line() const { return "Settings read from " + testsupport::utf8(settings_path); }
+
+    /// The methods received after the first `skip` requests.
+    std::vector<std::string> methods_after(std::size_t skip) const {
+        const auto all = host->received_methods();
+        return std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(skip), all.end());
+    }
+
+    std::vector<boost::json::array> values_sent_after(std::size_t skip) const {
+        std::vector<boost::json::array> sent;
+        for (const auto& text : texts_after(skip, "SetLiveParameterValues"))
+            sent.push_back(boost::json::parse(text).at("Data").at("LiveParameterValues").as_array());
+        return sent;
+    }
+
+    static bool all_at_rest(const boost::json::array& values) {
+        return std::all_of(values.begin(), values.end(), [](const boost::json::value& record) {
+            const auto& value = record.at("Value");
+            return value.is_double() ? value.get_double() == 0.0 : value.as_int64() == 0;
+        });
+    }
+
+    void press_tab() {
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.windowID = SDL_GetWindowID(window.window());
+        key.key.keysym.sym = SDLK_TAB;
+        key.key.keysym.scancode = SDL_SCANCODE_TAB;
+        SDL_PushEvent(&key);
+    }
+
+    bool holds(const PadLayout& layout) { return run_until([&] { return loop->gamepad() && loop->gamepad()->name == layout.name; }); }
+
+    const std::filesystem::path settings_path = data_home.app_directory() / "settings.toml";
+    vorivaver::SettingsFile settings{settings_path};
+};
+
+// Each way to keep the twin from being held, as a function of the two GUIDs.
+struct ChoiceCase {
+    const char* title;
+    std::string (*settings)(const std::string& twin_guid, const std::string& xbox_guid);
+    const char* twin_status;
+    const char* xbox_status;
+    friend void PrintTo(const ChoiceCase& c, std::ostream* out) { *out << c.title; }
+};
+
+class ChoosingTheController : public SettingsInTheLoop, public testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(ChoosingTheController, HoldsTheRealPadAndNothingOfTheTwinReachesTheHost) {
+    VirtualJoystick twin(TWIN);
+    VirtualJoystick xbox(XBOX);
+    start(GetParam().settings(guid_of(twin), guid_of(xbox)));
+    ASSERT_TRUE(run_until_bridging());
+    EXPECT_EQ(loop->gamepad()->name, XBOX.name);
+    EXPECT_EQ(data_of("InsertLiveParameters").at(0).at("LiveParameters").as_array().size(), 38u);
+    EXPECT_TRUE(log.contains("Joystick 0: \"" + TWIN.name + "\", GUID " + guid_of(twin) + ", USB 0000:0000, " +
+                             GetParam().twin_status));
+    EXPECT_TRUE(log.contains("Joystick 1: \"" + XBOX.name + "\", GUID " + guid_of(xbox) + ", USB 045e:028e, " +
+                             GetParam().xbox_status));
+
+    // The twin's button 1 pressed first, then the real pad's button 0: only the latter shows.
+    twin.set_button(1, 1);
+    xbox.set_button(0, 1);
+    ASSERT_TRUE(run_until([&] { return host->live_parameter_values().at("Button 0") == boost::json::value(1); }));
+    EXPECT_EQ(host->live_parameter_values().at("Button 1"), boost::json::value(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PreferOrIgnore, ChoosingTheController,
+    testing::Values(
+        ChoiceCase{"IgnoreByName", [](const std::string&, const std::string&) {
+                       return std::string("[controller]\nignore = [\"Launcher Virtual Gamepad\"]\n");
+                   }, "ignored", "held"},
+        ChoiceCase{"IgnoreByGuidInCapitals", [](const std::string& twin, const std::string&) {
+                       return "[controller]\nignore = [\"" + upper(twin) + "\"]\n";
+                   }, "ignored", "held"},
+        ChoiceCase{"PreferByName", [](const std::string&, const std::string&) {
+                       return std::string("[controller]\nprefer = [\"Nothing Attached\", \"Xbox 360 Controller\"]\n");
+                   }, "not held", "held, preferred"},
+        ChoiceCase{"PreferByGuid", [](const std::string&, const std::string& xbox) {
+                       return "[controller]\nprefer = [\"" + xbox + "\"]\n";
+                   }, "not held", "held, preferred"},
+        ChoiceCase{"IgnoredEvenWhenPreferred", [](const std::string& twin, const std::string&) {
+                       return "[controller]\nprefer = [\"" + twin + "\"]\nignore = [\"Launcher Virtual Gamepad\"]\n";
+                   }, "ignored", "held"}),
+    [](const auto& info) { return info.param.title; });
+
+TEST_F(SettingsInTheLoop, TabHoldsTheNextControllerAsAnUnplugAndAPlug) {
+    VirtualJoystick xbox(XBOX);
+    VirtualJoystick ps4(PS4);
+    start(std::string(vorivaver::SETTINGS_TEMPLATE));
+    ASSERT_TRUE(run_until_bridging());
+    ASSERT_EQ(loop->gamepad()->name, XBOX.name);
+
+    // The Xbox pad goes to rest, the PS4 pad's definitions (new to this client) go in, then
+    // its whole state.
+    std::size_t before = host->received().size();
+    press_tab();
+    ASSERT_TRUE(holds(PS4));
+    ASSERT_TRUE(run_until_bridging());
+    EXPECT_EQ(methods_after(before), (std::vector<std::string>{"SetLiveParameterValues", "InsertLiveParameters",
+                                                               "SetLiveParameterValues"}));
+    auto sent = values_sent_after(before);
+    EXPECT_EQ(sent[0].size(), 38u);
+    EXPECT_TRUE(all_at_rest(sent[0]));
+    EXPECT_EQ(sent[1].size(), 44u);
+    EXPECT_TRUE(log.contains("Switched to joystick 1 \"PS4 Controller\" for this run; to hold it first from now on, "
+                             "add its GUID " + guid_of(ps4) + " to prefer in settings.toml"));
+
+    // Round again to the Xbox pad: its definitions are in already.
+    before = host->received().size();
+    press_tab();
+    ASSERT_TRUE(holds(XBOX));
+    ASSERT_TRUE(run_until([&] { return values_sent_after(before).size() == 2; }));
+    ASSERT_TRUE(run_frames(2));
+    EXPECT_EQ(methods_after(before), (std::vector<std::string>{"SetLiveParameterValues", "SetLiveParameterValues"}));
+    sent = values_sent_after(before);
+    EXPECT_EQ(sent[0].size(), 44u);
+    EXPECT_TRUE(all_at_rest(sent[0]));
+    EXPECT_EQ(sent[1].size(), 38u);
+
+    // The choice lasts: another controller plugged in leaves it held.
+    VirtualJoystick another(PS4);
+    ASSERT_TRUE(run_until([&] { return loop->gamepad() == nullptr; }));
+    ASSERT_TRUE(holds(XBOX));
+}
+
+TEST_F(SettingsInTheLoop, AChangedPreferOrIgnoreMovesTheHoldAndOtherChangesDoNot) {
+    VirtualJoystick xbox(XBOX);
+    VirtualJoystick ps4(PS4);
+    start("");
+    ASSERT_TRUE(run_until_bridging());
+    ASSERT_EQ(loop->gamepad()->name, XBOX.name);
+
+    std::size_t before = host->received().size();
+    ASSERT_TRUE(change_settings("[dead_zone]\nsticks = 0.2\n", read_line()));
+    EXPECT_EQ(host->received().size(), before) << "a pad at rest stays at rest";
+    EXPECT_EQ(loop->gamepad()->name, XBOX.name);
+
+    ASSERT_TRUE(change_settings("[controller]\nprefer = [\"PS4 Controller\"]\n", read_line()));
+    ASSERT_TRUE(holds(PS4));
+    ASSERT_TRUE(run_until_bridging());
+    EXPECT_EQ(methods_after(before), (std::vector<std::string>{"SetLiveParameterValues", "InsertLiveParameters",
+                                                               "SetLiveParameterValues"}));
+    EXPECT_TRUE(all_at_rest(values_sent_after(before).at(0)));
+
+    // Ignored wins over preferred: back to the Xbox pad, whose definitions are in.
+    before = host->received().size();
+    ASSERT_TRUE(change_settings("[controller]\nprefer = [\"PS4 Controller\"]\nignore = [\"PS4 Controller\"]\n", read_line()));
+    ASSERT_TRUE(holds(XBOX));
+    ASSERT_TRUE(run_until([&] { return values_sent_after(before).size() == 2; }));
+    EXPECT_EQ(methods_after(before), (std::vector<std::string>{"SetLiveParameterValues", "SetLiveParameterValues"}));
+}
+
+TEST_F(SettingsInTheLoop, ADeadZoneOfATenthLeavesAStickRestingAtFiveHundredthsSilent) {
+    VirtualJoystick xbox(XBOX);
+    xbox.set_axis(0, 1638);  // LStickX, about 0.05
+    start("[dead_zone]\nsticks = 0.1\n");
+    ASSERT_TRUE(run_until_bridging());
+    const auto whole = *values_after_last_insertion();
+    EXPECT_NE(std::find(whole.begin(), whole.end(), boost::json::value(boost::json::object{{"Id", "Axis 0"}, {"Value", 0.0}})), whole.end());
+    EXPECT_NE(std::find(whole.begin(), whole.end(), boost::json::value(boost::json::object{{"Id", "LStickX"}, {"Value", 0.0}})), whole.end());
+
+    const std::size_t before = host->received().size();
+    for (std::int16_t drift : {1700, 1500, -1600, 1638}) {
+        xbox.set_axis(0, drift);
+        ASSERT_TRUE(run_frames(3));
+    }
+    EXPECT_EQ(host->received().size(), before) << "no change while the stick stays in its zone";
+
+    // Without the zone, the next read sends the stick where it is.
+    ASSERT_TRUE(change_settings("[dead_zone]\nsticks = 0.0\n", read_line()));
+    ASSERT_TRUE(run_until([&] { return host->live_parameter_values().at("LStickX") == boost::json::value(1638 / 32767.0); }));
+    EXPECT_EQ(host->live_parameter_values().at("Axis 0"), boost::json::value(1638 / 32767.0));
+}
+
+TEST_F(SettingsInTheLoop, ARefusedFileShowsInTheTitleUntilItIsGoodAndChangesNothingElse) {
+    start("[window]\nlanguage = \"en\"\n");
+    ASSERT_TRUE(run_until([&] { return screen_shows("No gamepad found", 10, 40); }));
+    EXPECT_TRUE(screen.titles.empty()) << "a good file leaves the title as it is";
+
+    const std::size_t requests = host->received().size();
+    write_settings("[window]\nlanguage = \"en\n");
+    ASSERT_TRUE(run_until([&] { return !screen.titles.empty(); }));
+    EXPECT_EQ(screen.titles.back(), "vORivaver - settings.toml has a mistake (see vorivaver.log)");
+    EXPECT_TRUE(log.contains_prefix("Settings file " + testsupport::utf8(settings_path) + " refused: line "));
+    screen.texts.clear();
+    ASSERT_TRUE(run_frames(3));
+    EXPECT_TRUE(screen.texts.empty()) << "the screen stays as it was, in English";
+    EXPECT_EQ(host->received().size(), requests);
+
+    ASSERT_TRUE(change_settings("[window]\nlanguage = \"ja\"\n", read_line()));
+    EXPECT_EQ(screen.titles.back(), "vORivaver");
+    EXPECT_TRUE(screen_shows("ゲームパッドが見つかりません", 10, 40));
+}
+
+}  // namespace
