@@ -1,12 +1,15 @@
 // The three screens as tables of (text, x, y), drawn on a recording canvas; the pad screen
 // reads Gamepads on SDL virtual joysticks.
 #include "window/screens.hpp"
+#include "window/shown_screen.hpp"
 #include "recording_canvas.hpp"
 #include "virtual_joystick.hpp"
 #include "gamepad/gamepad.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -200,6 +203,70 @@ TEST(PadScreen, ShowsBallsAfterHats) {
         {"Hat 0: (0, 0)", 10, 75},       {"Ball 0: (-12, 7)", 10, 95}, {"Ball 1: (0, 0)", 10, 115},
     };
     EXPECT_EQ(pad_screen(gamepad), expected);
+}
+
+// Each screen in English: the same texts' meaning at the same places, and in the same order.
+TEST(EnglishScreens, SayTheSameAtTheSamePlaces) {
+    VirtualPad pad({.name = "Xbox 360 Controller", .axes = 6, .buttons = 11, .hats = 1});
+    const vorivaver::Gamepad gamepad = pad.gamepad();
+    using Draw = std::function<void(vorivaver::Canvas&, vorivaver::Language)>;
+    struct Screen {
+        const char* name;
+        Draw draw;
+        Table english;  // its first texts; any further ones are the same in both languages
+    };
+    const std::vector<Screen> screens{
+        {"connecting",
+         [](vorivaver::Canvas& c, vorivaver::Language l) { vorivaver::showConnectingMessage(c, "refused", 22022, l); },
+         {{"Connecting...", 10, 40},
+          {"Things to check", 10, 60},
+          {"- Ombrix Stage is running", 30, 80},
+          {"- Ombrix Stage's plugin port number is 22022 (initial value)", 30, 100},
+          {"- this plugin is enabled in Ombrix Stage", 30, 120},
+          {"Error", 10, 180},
+          {"refused", 30, 200}}},
+        {"connecting on another port",
+         [](vorivaver::Canvas& c, vorivaver::Language l) { vorivaver::showConnectingMessage(c, std::nullopt, 23456, l); },
+         {{"Connecting...", 10, 40},
+          {"Things to check", 10, 60},
+          {"- Ombrix Stage is running", 30, 80},
+          {"- Ombrix Stage's plugin port number is 23456", 30, 100},
+          {"- this plugin is enabled in Ombrix Stage", 30, 120}}},
+        {"no gamepad", [](vorivaver::Canvas& c, vorivaver::Language l) { vorivaver::showNoGamepadMessage(c, l); },
+         {{"No gamepad found", 10, 40}, {"Please connect a gamepad to the PC", 10, 60}}},
+        {"pad", [&](vorivaver::Canvas& c, vorivaver::Language l) { vorivaver::showPad(c, gamepad, l); },
+         {{"Name: Xbox 360 Controller", 10, 10}, {"Power: " + gamepad.power, 10, 30}}},
+    };
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(screen.name);
+        RecordingCanvas japanese;
+        screen.draw(japanese, vorivaver::Language::ja);
+        RecordingCanvas english;
+        screen.draw(english, vorivaver::Language::en);
+        EXPECT_EQ(english.steps, japanese.steps);
+        ASSERT_EQ(english.texts.size(), japanese.texts.size());
+        for (std::size_t i = 0; i < english.texts.size(); ++i) {
+            const DrawnText expected = i < screen.english.size() ? screen.english[i] : japanese.texts[i];
+            EXPECT_EQ(english.texts[i], expected);
+            EXPECT_EQ(english.texts[i].x, japanese.texts[i].x);
+            EXPECT_EQ(english.texts[i].y, japanese.texts[i].y);
+            // Any font shows them: a system without a Japanese font falls back to these.
+            EXPECT_TRUE(std::all_of(english.texts[i].text.begin(), english.texts[i].text.end(),
+                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+                << english.texts[i].text;
+        }
+    }
+}
+
+TEST(EnglishScreens, AreShownWhereTheCanvasCannotShowJapanese) {
+    RecordingCanvas canvas;
+    canvas.japanese = false;
+    vorivaver::ShownScreen shown(canvas, 22022);
+    shown.set_language(vorivaver::Language::ja);
+    shown.no_gamepad();
+    EXPECT_EQ(canvas.texts.front(), (DrawnText{"No gamepad found", 10, 40}));
+    shown.set_settings_refused(true);
+    EXPECT_EQ(canvas.titles, std::vector<std::string>{"vORivaver - settings.toml has a mistake (see vorivaver.log)"});
 }
 
 // The characters of a UTF-8 text.

@@ -109,4 +109,19 @@ TEST_F(Screenshots, OfEachScreen) {
     capture(window, "status_window_pad.png");
 }
 
+TEST_F(Screenshots, OfEachScreenInEnglish) {
+    testsupport::VirtualJoystick pad({.name = "Xbox 360 Controller", .axes = 6, .buttons = 11, .hats = 1});
+    pad.set_axis(0, -16384);
+    pad.set_button(3, 1);
+    vorivaver::StatusWindow window;
+    const vorivaver::Gamepad gamepad = pad.gamepad();
+
+    vorivaver::showConnectingMessage(window, "Connection refused", vorivaver::HOST_PORT, vorivaver::Language::en);
+    capture(window, "status_window_connecting_en.png");
+    vorivaver::showNoGamepadMessage(window, vorivaver::Language::en);
+    capture(window, "status_window_no_gamepad_en.png");
+    vorivaver::showPad(window, gamepad, vorivaver::Language::en);
+    capture(window, "status_window_pad_en.png");
+}
+
 }  // namespace
