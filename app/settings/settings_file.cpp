@@ -56,16 +56,19 @@ SettingsFile::Found SettingsFile::look() const {
     if (error) return unusable("it cannot be read: " + error.message());
     if (std::filesystem::is_directory(status)) return unusable("it is a folder");
     if (!std::filesystem::is_regular_file(status)) return unusable("it is not a regular file");
+    constexpr std::string_view TOO_LARGE = "it is larger than 1 MiB";
+    if (const auto size = std::filesystem::file_size(path_, error); !error && size > SETTINGS_FILE_LIMIT)
+        return unusable(std::string(TOO_LARGE));
 
     std::ifstream file(path_, std::ios::binary);
     if (!file) return unusable("it cannot be read: " + std::generic_category().message(errno));
-    // One byte past the limit tells a file that is too large, also one that grew since.
+    // One byte past the limit tells a file that grew since.
     std::string content;
     char chunk[4096];
     while (content.size() <= SETTINGS_FILE_LIMIT && (file.read(chunk, sizeof chunk) || file.gcount() > 0))
         content.append(chunk, static_cast<std::size_t>(file.gcount()));
     if (file.bad()) return unusable("it cannot be read: " + std::generic_category().message(errno));
-    if (content.size() > SETTINGS_FILE_LIMIT) return unusable("it is larger than 1 MiB");
+    if (content.size() > SETTINGS_FILE_LIMIT) return unusable(std::string(TOO_LARGE));
     return Found{Found::Kind::text, std::move(content)};
 }
 
