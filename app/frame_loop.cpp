@@ -201,6 +201,7 @@ boost::asio::awaitable<void> FrameLoop::drop_gamepad(bool put_to_rest) {
         co_await safe_set_live_parameter_values(host_, gamepad_->resting_live_parameter_values());
     }
     gamepad_.reset();
+    switch_asked_ = false;  // a Tab meant for the controller that went
     if (find_gamepad_task_.finished()) start_gamepad_search();
 }
 
