@@ -89,6 +89,7 @@ boost::asio::awaitable<void> FrameLoop::run() {
             if (!host_.client()->event_queue().empty()) co_await drain_host_events();
             host_.drop_ended_client();  // a lost host shows at once, whatever the controller does
         }
+        event_lines_.report_left_out(std::chrono::steady_clock::now());
         // (No co_await inside && or ||: GCC 12 miscompiles a suspension in a short-circuit.)
         if (!host_.client()) {
             const bool frame_goes_on = co_await check_connection();
@@ -127,7 +128,8 @@ boost::asio::awaitable<void> FrameLoop::drain_host_events() {
         const boost::json::object event = std::move(queue.front());
         queue.pop_front();
         const std::string name = event_part(event, "Method");
-        ombrixapi::log_line("Event: " + printable(name) + ", Data: " + printable(event_part(event, "Data")));
+        if (event_lines_.admit(std::chrono::steady_clock::now()))
+            ombrixapi::log_line("Event: " + printable_in_log(name) + ", Data: " + printable_in_log(event_part(event, "Data")));
         if (name != "NotifyEnabledChanged") continue;
 
         const auto enabled = enabled_flag(event);

@@ -21,6 +21,7 @@
 #include "gamepad_search.hpp"
 #include "host/host_address.hpp"
 #include "host/host_connection.hpp"
+#include "log_line_budget.hpp"
 #include "platform/frame_pause.hpp"
 #include "task_handle.hpp"
 #include "window/canvas.hpp"
@@ -38,6 +39,9 @@
 #include <vector>
 
 namespace vorivaver {
+
+/// The most host events logged in a second; the rest are only counted.
+inline constexpr int EVENT_LINES_PER_SECOND = 100;
 
 /// How long each frame pauses before its work.
 inline constexpr std::chrono::milliseconds FRAME_PAUSE{10};
@@ -129,6 +133,7 @@ private:
     bool whole_state_owed_ = false;  // the next send carries every input's current value
     std::vector<MotionBinding> motions_;
     bool connection_enabled_ = false;
+    LogLineBudget event_lines_{"event", EVENT_LINES_PER_SECOND};
 };
 
 }  // namespace vorivaver

@@ -1,5 +1,7 @@
 #include "printable_text.hpp"
 
+#include "bounded_text.hpp"
+
 #include <cstdio>
 
 namespace vorivaver {
@@ -41,5 +43,7 @@ std::string printable(std::string_view text) {
     }
     return out;
 }
+
+std::string printable_in_log(std::string_view text) { return printable(cut_to_bytes(text, LOGGED_TEXT_LIMIT)); }
 
 }  // namespace vorivaver

@@ -2,6 +2,8 @@
 
 #include "constants.hpp"
 #include "platform/paths.hpp"
+#include "platform/private_files.hpp"
+#include "ombrixapi/log.hpp"
 
 namespace vorivaver {
 
@@ -12,6 +14,18 @@ std::filesystem::path data_directory() {
 
 std::filesystem::path get_app_data_path(std::string_view file_name) {
     return data_directory() / std::filesystem::path(file_name);
+}
+
+void warn_if_data_directory_shared() {
+    std::filesystem::path directory;
+    try {
+        directory = data_directory();
+    } catch (const std::exception&) {
+        return;  // no data directory: whoever needs a file says so
+    }
+    if (!platform::others_may_write(directory)) return;
+    ombrixapi::log_line("Warning: other users may write to the data folder '" + platform::utf8_text(directory) +
+                        "': they could replace the token, the settings or the log");
 }
 
 }  // namespace vorivaver

@@ -1,5 +1,6 @@
 #include "host/host_connection.hpp"
 
+#include "bounded_text.hpp"
 #include "printable_text.hpp"
 #include "ombrixapi/errors.hpp"
 #include "ombrixapi/log.hpp"
@@ -37,12 +38,12 @@ Described describe(const std::exception_ptr& failure) {
 
 // The connection task: `connect_ombrix_stage`, begun at `start_at`.
 boost::asio::awaitable<HostConnection::Client> connect_at(std::chrono::steady_clock::time_point start_at,
-                                                          HostAddress address) {
+                                                          HostAddress address, std::shared_ptr<KeptToken> token) {
     if (start_at > std::chrono::steady_clock::now()) {
         boost::asio::steady_timer timer(co_await boost::asio::this_coro::executor, start_at);
         co_await timer.async_wait(boost::asio::use_awaitable);
     }
-    co_return co_await connect_ombrix_stage(std::move(address));
+    co_return co_await connect_ombrix_stage(std::move(address), std::move(token));
 }
 
 }  // namespace
@@ -54,14 +55,14 @@ void HostConnection::start_connection_task() {
     const auto now = std::chrono::steady_clock::now();
     const auto start_at = connection_task_started_ ? std::max(now, *connection_task_started_ + CONNECTION_TASK_PACE) : now;
     connection_task_started_ = start_at;
-    connection_task_ = TaskHandle<Client>::start(executor_, connect_at(start_at, address_));
+    connection_task_ = TaskHandle<Client>::start(executor_, connect_at(start_at, address_, token_));
 }
 
 void HostConnection::fail(std::exception_ptr failure) {
     Described described = describe(failure);
     ombrixapi::log_line((described.host_error ? "Ombrix Stage API exception! " : "Connection closed. Caught exception. ") +
-                        printable(described.message));
-    error_ = std::move(described.message);
+                        printable_in_log(described.message));
+    error_ = shortened(described.message, SHOWN_ERROR_LIMIT);
     client_.reset();
     if (connection_task_.finished()) start_connection_task();
 }

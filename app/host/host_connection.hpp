@@ -2,10 +2,11 @@
 // The frame loop's hold on the host: the current client, the connection task that makes
 // the next one, the recorded error for the connecting screen, and the guarded-call rule
 // that every host call of the loop follows:
-//   - each call waits at most 2 seconds;
+//   - each call waits at most GUARD_TIMEOUT (2 seconds);
 //   - a host refusal (an error reply, a normally closed connection) is logged "Ombrix Stage
 //     API exception! {error}", any other failure "Connection closed. Caught exception.
-//     {error}", the time-out with an empty {error};
+//     {error}", the time-out with an empty {error} ({error} carries at most
+//     LOGGED_TEXT_LIMIT bytes of the host's text);
 //   - after either, the failure is recorded, the client dropped (never used again) and a
 //     new connection task started unless one is still running.
 // A client whose connection has ended is dropped by the same rule without waiting for a
@@ -30,8 +31,8 @@
 
 namespace vorivaver {
 
-/// How long a guarded call waits for the host.
-inline constexpr std::chrono::seconds GUARD_TIMEOUT{2};
+/// The most characters of a failure's text that the connecting screen shows.
+inline constexpr std::size_t SHOWN_ERROR_LIMIT = 120;
 /// The shortest time from the start of one connection task to the start of the next.
 inline constexpr std::chrono::milliseconds CONNECTION_TASK_PACE{500};
 
@@ -59,6 +60,7 @@ public:
     const Client& client() const { return client_; }
     void take_client(Client client) { client_ = std::move(client); }
 
+    /// The last failure, for the connecting screen: at most SHOWN_ERROR_LIMIT characters.
     RecordedError& error() { return error_; }
 
     /// The guarded-call rule for one failure: log by group, record, drop the client, and
@@ -82,6 +84,7 @@ private:
     Client client_;
     TaskHandle<Client> connection_task_;
     std::optional<std::chrono::steady_clock::time_point> connection_task_started_;
+    std::shared_ptr<KeptToken> token_ = std::make_shared<KeptToken>();  // shared with the running task
     RecordedError error_;
 };
 

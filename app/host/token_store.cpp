@@ -6,7 +6,6 @@
 #include "ombrixapi/log.hpp"
 #include "ombrixapi/utils.hpp"
 
-#include <fstream>
 #include <system_error>
 
 namespace vorivaver {
@@ -18,38 +17,41 @@ std::string describe(const std::error_code& error, const std::filesystem::path& 
 
 }  // namespace
 
-void write_file(std::string_view file_name, std::string_view text) {
+bool write_file(std::string_view file_name, std::string_view text) {
     const auto path = get_app_data_path(file_name);
-    platform::create_private_directories(path.parent_path());
     try {
+        platform::create_private_directories(path.parent_path());
         platform::write_private_file(path, text);
+    } catch (const std::filesystem::filesystem_error& error) {
+        ombrixapi::log_line("Error writing file: " + describe(error.code(), error.path1()));
+        return false;
     } catch (const std::system_error& error) {
         ombrixapi::log_line("Error writing file: " + describe(error.code(), path));
-        return;
+        return false;
     }
     ombrixapi::log_line("File written successfully: " + platform::utf8_text(path));
+    return true;
 }
 
 std::optional<std::string> read_file(std::string_view file_name) {
     const auto path = get_app_data_path(file_name);
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        std::error_code error(errno, std::generic_category());
-        ombrixapi::log_line("Error reading file: " + describe(error, path));
-        return std::nullopt;
-    }
-    // Reading through the stream (not its buffer) turns read errors, such as a directory in
-    // the file's place, into a bad state instead of an exception.
+    const std::string quoted = "'" + platform::utf8_text(path) + "'";
     std::string content;
-    char chunk[4096];
-    while (file.read(chunk, sizeof chunk) || file.gcount() > 0) content.append(chunk, static_cast<std::size_t>(file.gcount()));
-    if (file.bad()) {
-        std::error_code error(errno, std::generic_category());
-        ombrixapi::log_line("Error reading file: " + describe(error, path));
+    try {
+        content = platform::read_regular_file(path, READ_FILE_LIMIT);
+    } catch (const std::system_error& error) {
+        std::string reason = describe(error.code(), path);
+        if (error.code() == std::errc::too_many_symbolic_link_levels)
+            reason = quoted + " is a symbolic link; it is not followed";
+        else if (error.code() == std::errc::invalid_argument)
+            reason = quoted + " is not a regular file";
+        else if (error.code() == std::errc::file_too_large)
+            reason = quoted + " is larger than " + std::to_string(READ_FILE_LIMIT) + " bytes";
+        ombrixapi::log_line("Error reading file: " + reason);
         return std::nullopt;
     }
     if (!ombrixapi::is_valid_utf8(content)) {
-        ombrixapi::log_line("Error reading file: '" + platform::utf8_text(path) + "' is not valid UTF-8 text");
+        ombrixapi::log_line("Error reading file: " + quoted + " is not valid UTF-8 text");
         return std::nullopt;
     }
     return content;

@@ -3,6 +3,7 @@
 #include "platform/paths.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -213,7 +214,42 @@ void create_private_directories(const std::filesystem::path& directory) {
 
 void write_private_file(const std::filesystem::path& file, std::string_view content) {
     // Never the old file: its access list may be wider.
-    replace_with_private_file(file, [&](HANDLE fresh) { return write_all(fresh, content.data(), content.size()); });
+    replace_with_private_file(file, [&](HANDLE fresh) {
+        return write_all(fresh, content.data(), content.size()) && FlushFileBuffers(fresh);
+    });
+}
+
+std::string read_regular_file(const std::filesystem::path& file, std::size_t limit) {
+    HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) throw_last_error(utf8_text(file));
+    const auto fail = [&](std::error_code error) {
+        CloseHandle(handle);
+        throw std::system_error(error);
+    };
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!GetFileInformationByHandle(handle, &information))
+        fail(std::error_code(static_cast<int>(GetLastError()), std::system_category()));
+    if ((information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+        fail(std::make_error_code(std::errc::too_many_symbolic_link_levels));
+    if ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || GetFileType(handle) != FILE_TYPE_DISK)
+        fail(std::make_error_code(std::errc::invalid_argument));
+    const std::uint64_t size = (static_cast<std::uint64_t>(information.nFileSizeHigh) << 32) | information.nFileSizeLow;
+    if (size > limit) fail(std::make_error_code(std::errc::file_too_large));
+    // One byte past the limit: a file that grew since it was measured is refused too.
+    std::string content(limit + 1, '\0');
+    std::size_t filled = 0;
+    while (filled < content.size()) {
+        DWORD count = 0;
+        if (!ReadFile(handle, content.data() + filled, static_cast<DWORD>(content.size() - filled), &count, nullptr))
+            fail(std::error_code(static_cast<int>(GetLastError()), std::system_category()));
+        if (count == 0) break;
+        filled += count;
+    }
+    CloseHandle(handle);
+    if (filled > limit) throw std::system_error(std::make_error_code(std::errc::file_too_large));
+    content.resize(filled);
+    return content;
 }
 
 FileHandle open_private_append(const std::filesystem::path& file) {
@@ -241,6 +277,43 @@ FileHandle open_private_append(const std::filesystem::path& file) {
         throw std::system_error(error, std::generic_category(), utf8_text(file));
     }
     return FileHandle(stream);
+}
+
+bool others_may_write(const std::filesystem::path& directory) {
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetNamedSecurityInfoW(directory.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl,
+                              nullptr, &descriptor) != ERROR_SUCCESS)
+        return false;
+    const std::unique_ptr<void, LocalDeleter> owned(descriptor);
+    if (!dacl) return true;  // no access list at all: open to everyone
+    constexpr ACCESS_MASK WRITING = FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY | FILE_DELETE_CHILD | DELETE | WRITE_DAC |
+                                    WRITE_OWNER | GENERIC_WRITE | GENERIC_ALL;
+    const CurrentUser user;
+    for (DWORD i = 0; i < dacl->AceCount; ++i) {
+        void* entry = nullptr;
+        if (!GetAce(dacl, i, &entry)) continue;
+        const ACE_HEADER* header = static_cast<ACE_HEADER*>(entry);
+        // An entry only passed on to what is created inside says nothing about the folder.
+        if (header->AceType != ACCESS_ALLOWED_ACE_TYPE || (header->AceFlags & INHERIT_ONLY_ACE) != 0) continue;
+        const auto* allowed = static_cast<ACCESS_ALLOWED_ACE*>(entry);
+        PSID sid = const_cast<DWORD*>(&allowed->SidStart);
+        if ((allowed->Mask & WRITING) == 0 || EqualSid(sid, user.sid()) || IsWellKnownSid(sid, WinLocalSystemSid) ||
+            IsWellKnownSid(sid, WinBuiltinAdministratorsSid))
+            continue;
+        return true;
+    }
+    return false;
+}
+
+std::error_code rename_file(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) return {};
+    return std::error_code(static_cast<int>(GetLastError()), std::system_category());
+}
+
+bool is_held_open(const std::error_code& error) {
+    return error.category() == std::system_category() &&
+           (error.value() == ERROR_SHARING_VIOLATION || error.value() == ERROR_LOCK_VIOLATION);
 }
 
 }  // namespace vorivaver::platform

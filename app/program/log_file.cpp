@@ -93,8 +93,13 @@ bool LogFile::write(std::string_view line) {
 
 bool LogFile::rotate() {
     file_.reset();
-    std::error_code error;
-    std::filesystem::rename(path_, older_path_, error);
+    const std::error_code error = platform::rename_file(path_, older_path_);
+    if (platform::is_held_open(error)) {
+        // Another program has the file open for now: go on in this one, and try again at the
+        // next line.
+        open();
+        return is_open();
+    }
     if (error) {
         fail("cannot make '" + utf8_text(path_) + "' the older log file '" + utf8_text(older_path_) +
              "': " + error.message());
@@ -124,8 +129,13 @@ ProgramLog::ProgramLog(int host_port) {
 ProgramLog::~ProgramLog() { ombrixapi::set_log_sink({}); }
 
 void ProgramLog::write(std::string_view line) {
+    // The file first: a line that standard output cannot take still reaches the file.
+    if (file_ && file_->is_open() && !file_->write(line)) {
+        write_standard_output(line);
+        report_unwritten(file_->failure());
+        return;
+    }
     write_standard_output(line);
-    if (file_ && file_->is_open() && !file_->write(line)) report_unwritten(file_->failure());
 }
 
 }  // namespace vorivaver

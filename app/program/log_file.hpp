@@ -28,7 +28,9 @@ public:
 
     /// Appends `line` and a line end and flushes them. When the line would take the file
     /// past the limit, the file first becomes `older_path()` (replacing the earlier one)
-    /// and a new file is begun. A line longer than the limit gets a file of its own.
+    /// and a new file is begun; while another program holds one of the files open (on
+    /// Windows), the line goes on the current file and the next line tries again. A line
+    /// longer than the limit gets a file of its own.
     /// Returns false when the line could not be written; the file is then closed and
     /// writes nothing more.
     bool write(std::string_view line);

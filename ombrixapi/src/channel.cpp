@@ -43,7 +43,9 @@ class WebSocketChannel final : public Channel,
                                public LoopShutdown::Participant,
                                public std::enable_shared_from_this<WebSocketChannel> {
 public:
-    explicit WebSocketChannel(const std::string& uri) : address_(parse_websocket_uri(uri)) {}
+    WebSocketChannel(const std::string& uri, AddressOrder order) : address_(parse_websocket_uri(uri)) {
+        address_.order = order;
+    }
 
     bool has_websocket() const override { return state_ == State::open; }
     std::exception_ptr ended() const override { return line_.ended(); }
@@ -310,8 +312,8 @@ private:
 
 }  // namespace
 
-std::shared_ptr<Channel> make_websocket_channel(const std::string& uri) {
-    return std::make_shared<WebSocketChannel>(uri);
+std::shared_ptr<Channel> make_websocket_channel(const std::string& uri, AddressOrder order) {
+    return std::make_shared<WebSocketChannel>(uri, order);
 }
 
 }  // namespace ombrixapi::detail

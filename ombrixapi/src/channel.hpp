@@ -3,6 +3,8 @@
 // reader, the line of requests waiting for replies and the client's deadline. Only
 // channel.cpp knows Beast; everything else sees this interface.
 
+#include "ombrixapi/address_order.hpp"
+
 #include <boost/asio/awaitable.hpp>
 #include <boost/json/object.hpp>
 
@@ -37,7 +39,7 @@ public:
     virtual void abandon() = 0;
 };
 
-/// A channel to "ws://{host}:{port}{path}".
-std::shared_ptr<Channel> make_websocket_channel(const std::string& uri);
+/// A channel to "ws://{host}:{port}{path}", trying the host's addresses in `order`.
+std::shared_ptr<Channel> make_websocket_channel(const std::string& uri, AddressOrder order);
 
 }  // namespace ombrixapi::detail

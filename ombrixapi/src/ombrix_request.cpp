@@ -29,11 +29,11 @@ object reply_data(const object& reply) {
 
 }  // namespace
 
-OmbrixRequest::OmbrixRequest(int port, const std::string& ip, bool debug)
+OmbrixRequest::OmbrixRequest(int port, const std::string& ip, bool debug, AddressOrder address_order)
     : port_(port),
       uri_("ws://" + ip + ":" + std::to_string(port) + "/"),
       debug_(debug),
-      channel_(detail::make_websocket_channel(uri_)) {}
+      channel_(detail::make_websocket_channel(uri_, address_order)) {}
 
 OmbrixRequest::~OmbrixRequest() {
     if (channel_) channel_->abandon();

@@ -9,9 +9,11 @@
 
 namespace ombrixapi {
 
-boost::asio::awaitable<void> probe_websocket(std::string uri, std::function<void()> on_open) {
+boost::asio::awaitable<void> probe_websocket(std::string uri, std::function<void()> on_open, AddressOrder order) {
     detail::WebSocketStream stream(co_await boost::asio::this_coro::executor);
-    co_await detail::open_websocket(stream, detail::parse_websocket_uri(uri));
+    detail::WebSocketAddress address = detail::parse_websocket_uri(uri);
+    address.order = order;
+    co_await detail::open_websocket(stream, address);
     if (on_open) on_open();
     auto [error] = co_await stream.async_close(boost::beast::websocket::close_code::normal,
                                                boost::asio::as_tuple(boost::asio::use_awaitable));

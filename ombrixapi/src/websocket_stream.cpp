@@ -10,7 +10,9 @@
 #include <boost/beast/http/field.hpp>
 #include <boost/beast/websocket.hpp>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 namespace ombrixapi::detail {
 namespace asio = boost::asio;
@@ -58,7 +60,11 @@ asio::awaitable<void> open_websocket(WebSocketStream& stream, const WebSocketAdd
 
     auto& tcp = beast::get_lowest_layer(stream);
     tcp.expires_after(OPENING_TIMEOUT);
-    auto [connect_error, endpoint] = co_await tcp.async_connect(endpoints, token);
+    std::vector<asio::ip::tcp::endpoint> candidates;
+    for (const auto& entry : endpoints) candidates.push_back(entry.endpoint());
+    if (address.order == AddressOrder::ipv4_first)
+        std::stable_partition(candidates.begin(), candidates.end(), [](const auto& e) { return e.address().is_v4(); });
+    auto [connect_error, endpoint] = co_await tcp.async_connect(candidates, token);
     if (connect_error) std::rethrow_exception(transport_failure(connect_error, "connect", false));
     tcp.socket().set_option(asio::ip::tcp::no_delay(true));
     tcp.expires_never();

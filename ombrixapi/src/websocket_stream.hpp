@@ -3,6 +3,8 @@
 // type, opening a connection to a "ws://" URI, and turning Beast's error codes into the
 // library's transport failure kinds.
 
+#include "ombrixapi/address_order.hpp"
+
 #include <boost/asio/awaitable.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/websocket/stream.hpp>
@@ -20,6 +22,7 @@ struct WebSocketAddress {
     std::string host;
     std::string port;
     std::string path;
+    AddressOrder order = AddressOrder::as_resolved;
 };
 WebSocketAddress parse_websocket_uri(const std::string& uri);
 

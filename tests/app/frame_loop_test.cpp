@@ -6,6 +6,9 @@
 #include "ombrixapi/errors.hpp"
 #include "ombrixapi/json_text.hpp"
 
+#include <algorithm>
+#include <string>
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -305,6 +308,49 @@ TEST_F(FrameLoop, ControlCharactersFromTheHostAreEscapedInLogLines) {
     ASSERT_TRUE(run_until([&] {
         return log.contains(R"(Ombrix Stage API exception! API Request Error - Invalid Motion Path : bad\r\npath\u007f)");
     }));
+}
+
+TEST_F(FrameLoop, AHostsFloodIsBoundedOnScreenAndInTheLog) {
+    VirtualJoystick pad(XBOX);
+    start_host();
+    start_loop();
+    ASSERT_TRUE(run_until_bridging());
+
+    // An error text of a megabyte: a short line on the screen, 4 KiB of it in the log.
+    std::string huge;
+    for (int i = 0; i < 250'000; ++i) huge += "長い";
+    host->script("SetLiveParameterValues", Script::error("HostTrouble", object{{"Detail", huge}}));
+    pad.set_axis(0, 5);
+    ASSERT_TRUE(run_until([&] { return loop->host().error().has_value(); }));
+    const std::string shown = *loop->host().error();
+    EXPECT_TRUE(shown.ends_with("…")) << shown;
+    EXPECT_LE(shown.size(), 120u * 3);
+    const auto logged = std::find_if(log.lines().begin(), log.lines().end(), [](const std::string& line) {
+        return line.rfind("Ombrix Stage API exception! ", 0) == 0;
+    });
+    ASSERT_NE(logged, log.lines().end());
+    EXPECT_LE(logged->size(), 4096u + 100u);
+    EXPECT_TRUE(logged->ends_with(" more bytes)")) << logged->substr(logged->size() - 40);
+
+    // A burst of events: at most 100 lines in each second, the rest counted.
+    ASSERT_TRUE(run_until_bridging());
+    log.clear();
+    const auto started = std::chrono::steady_clock::now();
+    constexpr int BURST = 1000;
+    for (int i = 0; i < BURST; ++i) host->send_event("Flood", object{{"Index", i}});
+    const auto event_lines = [&] {
+        return std::count_if(log.lines().begin(), log.lines().end(),
+                             [](const std::string& line) { return line.rfind("Event: Flood", 0) == 0; });
+    };
+    const auto left_out = [&] {
+        long long total = 0;
+        for (const auto& line : log.lines())
+            if (line.find(" event lines left out of the log") != std::string::npos) total += std::stoll(line);
+        return total;
+    };
+    ASSERT_TRUE(run_until([&] { return event_lines() + left_out() == BURST; }));
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
+    EXPECT_LE(event_lines(), 100 * (seconds.count() + 1));
 }
 
 TEST_F(FrameLoop, AtRestNothingIsDrawnUntilTheWindowMayHaveLostItsPicture) {

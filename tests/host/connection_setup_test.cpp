@@ -4,6 +4,7 @@
 #include "host/connection_setup.hpp"
 #include "data_home.hpp"
 #include "environment.hpp"
+#include "host/kept_token.hpp"
 #include "host/token_store.hpp"
 #include "log_capture.hpp"
 #include "platform/paths.hpp"
@@ -15,11 +16,19 @@
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/use_awaitable.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/json/parse.hpp>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
+#include <functional>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -47,7 +56,8 @@ protected:
     void start_host(HostOptions options = {}) { host.emplace(context.get_executor(), std::move(options)); }
 
     std::shared_ptr<ombrixapi::OmbrixRequest> connect() {
-        return testsupport::run_coroutine(context, vorivaver::connect_ombrix_stage(HostAddress{"127.0.0.1", host->port()}));
+        return testsupport::run_coroutine(context,
+                                          vorivaver::connect_ombrix_stage(HostAddress{"127.0.0.1", host->port()}, token));
     }
 
     std::string token_sent_last() const {
@@ -61,6 +71,7 @@ protected:
 
     testsupport::DataHome data_home;
     testsupport::LogCapture log;
+    std::shared_ptr<vorivaver::KeptToken> token = std::make_shared<vorivaver::KeptToken>();  // one run's
     boost::asio::io_context context;
     std::optional<simhost::SimulatedHost> host;
 };
@@ -140,11 +151,123 @@ TEST_F(ConnectionSetup, AnUnwritableTokenFileIsLoggedAndTheRunCompletes) {
     EXPECT_EQ(token_sent_last(), host->issued_tokens().at(0)) << "the token is used from memory";
 }
 
-TEST_F(ConnectionSetup, ADataDirectoryThatCannotBeCreatedFailsTheRun) {
+TEST_F(ConnectionSetup, ADataFolderThatCannotBeCreatedKeepsTheTokenInMemoryForTheRun) {
     start_host();
     write_whole(data_home.root() / "blocker", "a file, not a directory");
     testsupport::set_environment(testsupport::DataHome::VARIABLE, utf8(data_home.root() / "blocker" / "vORivaver"));
-    EXPECT_THROW(connect(), std::filesystem::filesystem_error);
+    ASSERT_TRUE(connect());
+    ASSERT_TRUE(connect()) << "a later connection of the same run";
+    EXPECT_EQ(host->received_methods(), (Methods{"RegisterPlugin", "EstablishConnection", "EstablishConnection"}));
+    EXPECT_EQ(token_sent_last(), host->issued_tokens().at(0));
+    EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
+                            [](const std::string& line) { return line.rfind("Error writing file: ", 0) == 0; }),
+              1);
+
+    // A token kept in memory and refused is replaced in memory.
+    host->forget_tokens();
+    connect();
+    EXPECT_EQ(token_sent_last(), host->issued_tokens().at(1));
+}
+
+TEST_F(ConnectionSetup, ATokenFileThatIsNoPlainSmallFileIsNeitherFollowedNorWaitedOn) {
+    start_host();
+    const auto victim = data_home.root() / "someone's file";
+    write_whole(victim, "kept");
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"too large", [&] { write_whole(data_home.token_file(), std::string(64 * 1024 + 1, 'x')); },
+         "is larger than 65536 bytes"},
+        {"a directory", [&] { std::filesystem::create_directories(data_home.token_file()); }, ""},
+#ifndef _WIN32
+        {"a link", [&] { std::filesystem::create_symlink(victim, data_home.token_file()); }, "is a symbolic link"},
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(data_home.token_file().c_str(), 0600), 0); }, "is not a regular file"},
+#endif
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(data_home.token_file());
+        token = std::make_shared<vorivaver::KeptToken>();  // a run of its own
+        std::filesystem::create_directories(data_home.app_directory());
+        c.make();
+        const std::size_t before = host->received().size();
+        connect();
+        ASSERT_GE(host->received().size(), before + 1);
+        EXPECT_EQ(host->received()[before].method, "RegisterPlugin") << "registers anew";
+        const auto read_error = std::find_if(log.lines().begin(), log.lines().end(), [](const std::string& line) {
+            return line.rfind("Error reading file: ", 0) == 0;
+        });
+        ASSERT_NE(read_error, log.lines().end());
+        EXPECT_NE(read_error->find(c.reason), std::string::npos) << *read_error;
+        EXPECT_EQ(read_whole(victim), "kept") << "nothing is written through a link";
+        log.clear();
+    }
+}
+
+#ifndef _WIN32  // Windows replaces the token through a new file as well, tested by its own stage
+TEST_F(ConnectionSetup, AFailedWriteLeavesTheOldTokenAsItWas) {
+    write_whole(data_home.token_file(), "old-token");
+    // A file size limit fails the write as a full disk would.
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto saved_signal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 4;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = vorivaver::write_file("token.txt", "a-new-token-longer-than-the-limit");
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, saved_signal);
+
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(log.contains_prefix("Error writing file: "));
+    EXPECT_EQ(read_whole(data_home.token_file()), "old-token");
+    EXPECT_FALSE(std::filesystem::exists(data_home.app_directory() / "token.txt.new"));
+}
+#endif
+
+TEST_F(ConnectionSetup, AHostThatAcceptsAndNeverAnswersFailsWithinTheGuard) {
+    // The plugin port accepts, and nothing more.
+    boost::asio::ip::tcp::acceptor silent(context, {boost::asio::ip::make_address("127.0.0.1"), 0});
+    std::vector<boost::asio::ip::tcp::socket> accepted;
+    boost::asio::co_spawn(context, [&]() -> boost::asio::awaitable<void> {
+        for (;;) accepted.push_back(co_await silent.async_accept(boost::asio::use_awaitable));
+    }, boost::asio::detached);
+    EXPECT_THROW(testsupport::run_coroutine(context, vorivaver::wait_for_websocket("127.0.0.1", silent.local_endpoint().port())),
+                 ombrixapi::TimeoutError);
+
+    // A host that takes the token and never answers.
+    start_host();
+    write_whole(data_home.token_file(), "stored-token");
+    host->script("EstablishConnection", simhost::Script::silence());
+    EXPECT_THROW(connect(), ombrixapi::TimeoutError);
+}
+
+TEST_F(ConnectionSetup, LocalhostIsLookedForOnIpv4First) {
+    // Someone else listening on [::1] at the port the host has on 127.0.0.1.
+    start_host();
+    boost::system::error_code error;
+    boost::asio::ip::tcp::acceptor other(context);
+    other.open(boost::asio::ip::tcp::v6(), error);
+    if (!error) other.bind({boost::asio::ip::make_address("::1"), host->port()}, error);
+    if (!error) other.listen(boost::asio::socket_base::max_listen_connections, error);
+    if (error) GTEST_SKIP() << "no IPv6 loopback here: " << error.message();
+    int others_connections = 0;
+    boost::asio::co_spawn(context, [&]() -> boost::asio::awaitable<void> {
+        for (;;) {
+            auto socket = co_await other.async_accept(boost::asio::use_awaitable);
+            ++others_connections;
+        }
+    }, boost::asio::detached);
+
+    const auto client = testsupport::run_coroutine(
+        context, vorivaver::connect_ombrix_stage(HostAddress{"localhost", host->port()}, token));
+    ASSERT_TRUE(client);
+    EXPECT_EQ(host->received_methods(), (Methods{"RegisterPlugin", "EstablishConnection"}));
+    EXPECT_EQ(others_connections, 0);
+    EXPECT_TRUE(log.contains("WebSocket接続が確立しました: ws://localhost:" + std::to_string(host->port())));
 }
 
 TEST_F(ConnectionSetup, WaitsForTheUserToEnableThePluginThenRegistersItsPath) {

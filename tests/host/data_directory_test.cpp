@@ -2,7 +2,9 @@
 // XDG rule it falls back to.
 
 #include "host/data_folder.hpp"
+#include "data_home.hpp"
 #include "environment.hpp"
+#include "log_capture.hpp"
 #include "test_programs.hpp"
 
 #include <gtest/gtest.h>
@@ -58,6 +60,23 @@ TEST(DataDirectory, WithoutTheOverrideLinuxFollowsXdgDataHome) {
         const ScopedVariable data_home("XDG_DATA_HOME", ignored);
         EXPECT_EQ(vorivaver::data_directory(), std::filesystem::path("/home/someone/.local/share/vORivaver"));
     }
+}
+#endif
+
+#ifndef _WIN32  // (on Windows the test has no way to widen a folder's access list for writing)
+TEST(DataDirectory, AFolderOthersMayWriteToGetsOneWarning) {
+    testsupport::DataHome data_home;
+    std::filesystem::create_directories(data_home.app_directory());
+    std::filesystem::permissions(data_home.app_directory(), std::filesystem::perms::owner_all);
+    testsupport::LogCapture log;
+    vorivaver::warn_if_data_directory_shared();
+    EXPECT_TRUE(log.lines().empty()) << "a private folder";
+
+    std::filesystem::permissions(data_home.app_directory(), std::filesystem::perms::all);
+    vorivaver::warn_if_data_directory_shared();
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"Warning: other users may write to the data folder '" +
+                                                     testsupport::utf8(data_home.app_directory()) +
+                                                     "': they could replace the token, the settings or the log"}));
 }
 #endif
 

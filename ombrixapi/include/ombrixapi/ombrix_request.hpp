@@ -37,6 +37,7 @@
 // A client is used from one thread. It may be moved; destroying it (or moving another client
 // into it) cuts its connection at once, and whatever still waits on it fails.
 
+#include "ombrixapi/address_order.hpp"
 #include "ombrixapi/records.hpp"
 
 #include <boost/asio/awaitable.hpp>
@@ -79,8 +80,10 @@ public:
 
     /// Opens nothing and sends nothing. `uri()` becomes "ws://{ip}:{port}/".
     /// With `debug`, every request and reply is logged ("Sending request: ...",
-    /// "Received response: ..."), with the value of every "Token" key masked.
-    explicit OmbrixRequest(int port = 22022, const std::string& ip = "localhost", bool debug = false);
+    /// "Received response: ..."), with the value of every "Token" key masked. The
+    /// connection tries `ip`'s addresses in `address_order`.
+    explicit OmbrixRequest(int port = 22022, const std::string& ip = "localhost", bool debug = false,
+                           AddressOrder address_order = AddressOrder::as_resolved);
     /// Cuts the connection if one is open (no closing handshake: nothing can be awaited here).
     ~OmbrixRequest();
     OmbrixRequest(const OmbrixRequest&) = delete;
