@@ -7,8 +7,9 @@
 
 namespace vorivaver::platform {
 
-/// Called first thing in the program. On Linux and macOS there is nothing to do: SDL turns
-/// SIGINT and SIGTERM into the quit event that closing the window gives. On Windows the
+/// Called first thing in the program. On Linux and macOS it ignores SIGPIPE, so that a
+/// reader of standard output that goes away ends nothing; SDL turns SIGINT and SIGTERM
+/// into the quit event that closing the window gives. On Windows the
 /// program is a GUI program, so neither Explorer nor the host opens a console window for
 /// it; started from a console, it writes its log lines there (unless its output is
 /// redirected already), and that console's Ctrl-C, Ctrl-Break or closing, and the user

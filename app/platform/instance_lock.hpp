@@ -13,7 +13,8 @@ public:
     /// Tries, without waiting, to take the lock that `lock_file` names. On Linux and macOS
     /// that file is created (owner-only; a symbolic link in its place is not followed) and
     /// kept; on Windows the path only names the mutex. Throws std::system_error when the
-    /// lock cannot be tried at all.
+    /// lock cannot be tried at all, also when the lock file or the mutex belongs to another
+    /// user.
     explicit InstanceLock(const std::filesystem::path& lock_file);
     ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;

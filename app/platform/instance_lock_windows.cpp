@@ -29,11 +29,9 @@ std::wstring mutex_name(const std::filesystem::path& lock_file) {
 InstanceLock::InstanceLock(const std::filesystem::path& lock_file) {
     HANDLE mutex = CreateMutexW(nullptr, FALSE, mutex_name(lock_file).c_str());
     const DWORD error = GetLastError();
-    if (mutex == nullptr) {
-        // Another user's process owns an object of that name.
-        if (error == ERROR_ACCESS_DENIED) return;
-        throw std::system_error(static_cast<int>(error), std::system_category(), "CreateMutexW");
-    }
+    // ERROR_ACCESS_DENIED: another user's object of that name, which says nothing about this
+    // user's copies: the lock cannot be tried, and this copy runs.
+    if (mutex == nullptr) throw std::system_error(static_cast<int>(error), std::system_category(), "CreateMutexW");
     if (error == ERROR_ALREADY_EXISTS) {
         CloseHandle(mutex);
         return;

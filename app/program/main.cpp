@@ -8,6 +8,7 @@
 #include "platform/desktop_program.hpp"
 #include "platform/paths.hpp"
 #include "program/command_line.hpp"
+#include "program/event_loop.hpp"
 #include "program/log_file.hpp"
 #include "program/plugin_main.hpp"
 #include "program/single_instance.hpp"
@@ -16,7 +17,6 @@
 
 #include <SDL.h>
 
-#include <boost/asio/co_spawn.hpp>
 #include <boost/asio/io_context.hpp>
 
 #include <iostream>
@@ -35,22 +35,16 @@ std::string data_file_location(std::string_view file_name) {
 
 int run(const vorivaver::HostAddress& host) {
     boost::asio::io_context context;
-    std::exception_ptr failure;
-    boost::asio::co_spawn(context, vorivaver::main(host), [&](std::exception_ptr error) {
-        failure = error;
-        context.stop();  // the other tasks are abandoned: nothing more is sent or written
-    });
-    context.run();
-
-    if (failure) {
-        try {
-            std::rethrow_exception(failure);
-        } catch (const std::exception& error) {
-            vorivaver::platform::report_fatal_error(std::string("vORivaver cannot run: ") + error.what());
-        }
-        return 1;
+    const std::exception_ptr failure = vorivaver::run_to_end(context, vorivaver::main(host));
+    if (!failure) return 0;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        vorivaver::platform::report_fatal_error(std::string("vORivaver cannot run: ") + error.what());
+    } catch (...) {
+        vorivaver::platform::report_fatal_error("vORivaver cannot run: unknown failure");
     }
-    return 0;
+    return 1;
 }
 
 }  // namespace
@@ -82,6 +76,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     const vorivaver::ProgramLog log(command_line.host.port);
+    vorivaver::warn_if_data_directory_shared();
 
     // Before SDL starts: keep controller input flowing while the window is in the background.
     SDL_setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);

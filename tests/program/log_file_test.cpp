@@ -14,6 +14,10 @@
 #include <regex>
 #include <sstream>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 using vorivaver::LogFile;
@@ -137,6 +141,23 @@ TEST_F(LogFileTest, StopsWhenTheOlderFileCannotBeReplaced) {
     EXPECT_FALSE(log.write("later"));
     EXPECT_EQ(read_whole(path), "12345678\n") << "what was written stays";
 }
+
+#ifdef _WIN32  // elsewhere an open file can be renamed
+TEST_F(LogFileTest, WhileAnotherProgramHoldsTheFileItGoesOnInItAndRotatesLater) {
+    LogFile log(path, 10);
+    ASSERT_TRUE(log.write("12345678"));
+    // A viewer that opened the file without letting it be renamed.
+    HANDLE viewer = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(viewer, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(log.write("while held"));
+    CloseHandle(viewer);
+    EXPECT_TRUE(log.write("after"));
+    EXPECT_TRUE(log.is_open());
+    EXPECT_EQ(read_whole(older), "12345678\nwhile held\n");
+    EXPECT_EQ(read_whole(path), "after\n");
+}
+#endif
 
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;
