@@ -14,8 +14,10 @@ namespace {
 
 using ombrixapi::OmbrixRequest;
 
-constexpr Uint32 INPUT_EVENTS[] = {SDL_JOYAXISMOTION, SDL_JOYBALLMOTION, SDL_JOYHATMOTION, SDL_JOYBUTTONDOWN,
-                                   SDL_JOYBUTTONUP};
+constexpr Uint32 INPUT_EVENTS[] = {SDL_JOYAXISMOTION,          SDL_JOYBALLMOTION,           SDL_JOYHATMOTION,
+                                   SDL_JOYBUTTONDOWN,          SDL_JOYBUTTONUP,             SDL_CONTROLLERAXISMOTION,
+                                   SDL_CONTROLLERBUTTONDOWN,   SDL_CONTROLLERBUTTONUP,      SDL_CONTROLLERTOUCHPADDOWN,
+                                   SDL_CONTROLLERTOUCHPADMOTION, SDL_CONTROLLERTOUCHPADUP, SDL_CONTROLLERSENSORUPDATE};
 
 // An event's name and data as its log line shows them: a text as it is, anything else as
 // its JSON text, a missing member as null.
@@ -116,6 +118,8 @@ bool FrameLoop::take_window_events() {
         if (event.type == SDL_WINDOWEVENT) shown_.repaint();
         if (gamepad_ && event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_TAB && !event.key.repeat)
             switch_asked_ = true;
+        if (gamepad_ && event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_p && !event.key.repeat)
+            shown_.toggle_page();
         // Kept for the hot-plug check, which may come frames later (not while connecting).
         if (gamepad_ && (event.type == SDL_JOYDEVICEADDED || event.type == SDL_JOYDEVICEREMOVED)) devices_changed_ = true;
     }
@@ -156,6 +160,7 @@ boost::asio::awaitable<bool> FrameLoop::check_connection() {
         host_.take_client(task.take_result());
         parameter_inserted_ = false;
         inserted_ids_.clear();
+        rest_owed_.clear();  // this client never learnt those parameters
         motions_ = co_await safe_get_motions(host_);
         connection_enabled_ = true;
     }
@@ -200,8 +205,12 @@ boost::asio::awaitable<void> FrameLoop::switch_gamepad() {
 boost::asio::awaitable<void> FrameLoop::drop_gamepad(bool put_to_rest) {
     if (put_to_rest && host_.client() && parameter_inserted_) {
         // A stick held when the controller went must not stay held in the host.
-        co_await safe_set_live_parameter_values(host_, gamepad_->resting_live_parameter_values());
+        auto resting = std::exchange(rest_owed_, {});
+        const auto inputs = gamepad_->resting_live_parameter_values();
+        resting.insert(resting.end(), inputs.begin(), inputs.end());
+        co_await safe_set_live_parameter_values(host_, std::move(resting));
     }
+    rest_owed_.clear();
     gamepad_.reset();
     switch_asked_ = false;  // a Tab meant for the controller that went
     if (find_gamepad_task_.finished()) start_gamepad_search();
@@ -214,6 +223,7 @@ bool FrameLoop::check_gamepad_presence() {
     // again), so whatever it threw ends the loop here.
     gamepad_ = find_gamepad_task_.take_result();
     gamepad_->set_dead_zones(settings_.dead_zone);
+    gamepad_->set_parameter_sets(settings_.parameters);
     choice_->last_guid = gamepad_->guid;
     // Another model's ids would reach a host that never learnt them.
     if (parameter_inserted_ && !inserted(gamepad_->live_parameters())) parameter_inserted_ = false;
@@ -242,7 +252,12 @@ boost::asio::awaitable<void> FrameLoop::bridge() {
         }
     }
     if (!parameter_inserted_) co_return;
-    const auto whole_state = whole_state_owed_ ? gamepad_->live_parameter_values() : decltype(changes){};
+    // The values of sets just turned off go to rest in the same list as the whole state.
+    auto whole_state = whole_state_owed_ ? std::exchange(rest_owed_, {}) : decltype(changes){};
+    if (whole_state_owed_) {
+        const auto current = gamepad_->live_parameter_values();
+        whole_state.insert(whole_state.end(), current.begin(), current.end());
+    }
     const auto& values = whole_state_owed_ ? whole_state : changes;
     whole_state_owed_ = false;  // a failed send drops the client, and the next one is owed it again
     if (!values.empty()) co_await safe_set_live_parameter_values(host_, values);
@@ -261,9 +276,19 @@ void FrameLoop::take_settings() {
         rules_changed_ = true;
     }
     if (gamepad_ && taken.dead_zone != settings_.dead_zone) gamepad_->set_dead_zones(taken.dead_zone);
+    const bool sets_changed = taken.parameters != settings_.parameters;
     settings_ = taken;
+    if (gamepad_ && sets_changed) change_parameter_sets();
     shown_.set_language(settings_.window.language);
     shown_.set_settings_refused(settings_file_->refused());
+}
+
+void FrameLoop::change_parameter_sets() {
+    const auto resting = gamepad_->set_parameter_sets(settings_.parameters);
+    // Parameters this client never learnt need no rest.
+    if (parameter_inserted_) rest_owed_.insert(rest_owed_.end(), resting.begin(), resting.end());
+    if (parameter_inserted_ && !inserted(gamepad_->live_parameters())) parameter_inserted_ = false;
+    whole_state_owed_ = true;  // a set turned on has its values sent even where they rest at 0
 }
 
 bool FrameLoop::inserted(const std::vector<ombrixapi::LiveParameter>& definitions) const {

@@ -16,6 +16,9 @@
 // held (a change that moves the hold acts as an unplug and a plug), the dead zones (from
 // the next read), the window's language and whether the title says the file was refused.
 // Tab in the window holds the next attached controller that is not ignored, for this run.
+// A parameter set turned on or off acts from the next frame: a set turned on gets its
+// definitions inserted (with every value sent), a set turned off has its values sent at rest.
+// P in the window switches between the pad screen and the page of the sets' values.
 
 #include "button_motions.hpp"
 #include "gamepad_search.hpp"
@@ -110,6 +113,8 @@ private:
     void start_gamepad_search();
     /// Takes in the settings in force (at start, and after each change of the file).
     void take_settings();
+    /// Turns the held gamepad's parameter sets on or off as the settings say.
+    void change_parameter_sets();
     /// Whether the current client has inserted every definition of `definitions`.
     bool inserted(const std::vector<ombrixapi::LiveParameter>& definitions) const;
 
@@ -131,6 +136,7 @@ private:
     bool parameter_inserted_ = false;  // the held gamepad's definitions, on the current client
     std::unordered_set<std::string> inserted_ids_;  // every definition inserted on the current client
     bool whole_state_owed_ = false;  // the next send carries every input's current value
+    std::vector<ombrixapi::LiveParameterValue> rest_owed_;  // of sets turned off, before that send
     std::vector<MotionBinding> motions_;
     bool connection_enabled_ = false;
     LogLineBudget event_lines_{"event", EVENT_LINES_PER_SECOND};

@@ -6,6 +6,7 @@
 
 #include "language.hpp"
 #include "gamepad/dead_zones.hpp"
+#include "gamepad/parameter_sets.hpp"
 
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@ struct Settings {
     ControllerSettings controller;
     DeadZones dead_zone;  ///< [dead_zone] and [dead_zone.parameters]
     WindowSettings window;
+    ParameterSets parameters;  ///< [parameters]: every set off by default
 
     friend bool operator==(const Settings&, const Settings&) = default;
 };

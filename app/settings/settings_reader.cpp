@@ -194,6 +194,30 @@ WindowSettings read_window(const toml::table& table, const WindowSettings& earli
     return settings;
 }
 
+// [parameters]
+ParameterSets read_parameters(const toml::table& table, const ParameterSets& earlier, Refusals& refusals) {
+    ParameterSets settings;
+    for (const auto& [key, node] : table) {
+        const std::string path = path_of("parameters", key.str());
+        bool ParameterSets::*set = nullptr;
+        if (key.str() == "standard") set = &ParameterSets::standard;
+        if (key.str() == "sticks") set = &ParameterSets::sticks;
+        if (key.str() == "battery") set = &ParameterSets::battery;
+        if (key.str() == "motion") set = &ParameterSets::motion;
+        if (!set) {
+            refusals.unknown(node, path);
+            continue;
+        }
+        if (const auto* flag = node.as_boolean()) {
+            settings.*set = flag->get();
+        } else {
+            settings.*set = earlier.*set;
+            refusals.add(node, path, "must be true or false, not " + described(node), earlier.*set ? "true" : "false");
+        }
+    }
+    return settings;
+}
+
 // The file's tables: each fills one part of Settings. A new table is one reader and one row.
 template <auto part, auto read>
 void read_part(const toml::node& node, std::string_view name, const Settings& earlier, Settings& settings,
@@ -216,6 +240,7 @@ constexpr Table TABLES[] = {
     {"controller", read_part<&Settings::controller, read_controller>},
     {"dead_zone", read_part<&Settings::dead_zone, read_dead_zone>},
     {"window", read_part<&Settings::window, read_window>},
+    {"parameters", read_part<&Settings::parameters, read_parameters>},
 };
 
 // toml++'s reasons are one line; a stray control character from the file is made visible.

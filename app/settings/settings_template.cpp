@@ -27,6 +27,22 @@ const std::string_view SETTINGS_TEMPLATE = R"(# vORivaver's settings. Every sett
 [window]
 # The language of the window's texts: "ja" (Japanese) or "en" (English).
 # language = "ja"
+
+[parameters]
+# Sets of parameters beyond the controller's raw inputs, each off until set to true.
+# The controller's buttons and sticks under one set of names on every system and connection,
+# from SDL's game controller mappings ("PadA", "PadLeftX", ...). A gamecontrollerdb.txt beside
+# this file adds mappings (read when the program starts).
+# standard = false
+# Each stick's direction (degrees) and strength (0 to 1).
+# sticks = false
+# The battery level (0 to 1), where the controller reports one.
+# battery = false
+# The controller's tilt and turn rate from its motion sensors, and its touchpad, where it has them.
+# Off by default for a reason: turning the sensors on can switch some pads connected over
+# Bluetooth into a report mode that other programs reading them through older interfaces do
+# not understand until the pad is switched off and on again.
+# motion = false
 )";
 
 }  // namespace vorivaver

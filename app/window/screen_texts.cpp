@@ -15,6 +15,8 @@ constexpr ScreenTexts JAPANESE{
     .connect_gamepad = "PC にゲームパッドを接続してください",
     .name = "名前: ",
     .power = "電源: ",
+    .more_values_key = "P: 追加の値",
+    .more_values_title = "追加の値 (P: 入力に戻る)",
     .settings_refused_title = "vORivaver - settings.toml に誤りがあります (vorivaver.log を参照)",
 };
 
@@ -30,6 +32,8 @@ constexpr ScreenTexts ENGLISH{
     .connect_gamepad = "Please connect a gamepad to the PC",
     .name = "Name: ",
     .power = "Power: ",
+    .more_values_key = "P: more values",
+    .more_values_title = "More values (P: back to the inputs)",
     .settings_refused_title = "vORivaver - settings.toml has a mistake (see vorivaver.log)",
 };
 

@@ -23,6 +23,10 @@ struct ScreenTexts {
     // The pad screen's first two lines, before the name and the power word.
     std::string_view name;
     std::string_view power;
+    /// On the pad screen while a parameter set is on: the key that shows the sets' values.
+    std::string_view more_values_key;
+    /// The first line of the page of the sets' values, naming the key back.
+    std::string_view more_values_title;
     /// The window's title while the settings file is refused.
     std::string_view settings_refused_title;
 };

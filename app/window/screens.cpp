@@ -7,9 +7,12 @@
 #include "ombrixapi/json_text.hpp"
 
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace vorivaver {
 namespace {
@@ -18,10 +21,19 @@ constexpr int READING_X = 10;
 constexpr int LABEL_X = 200;
 constexpr int FIRST_ROW_Y = 55;
 constexpr int ROW_HEIGHT = 20;
+constexpr int ROWS_PER_COLUMN = (SCREEN_HEIGHT - FIRST_ROW_Y) / ROW_HEIGHT;
 
 void append_integer(std::string& text, long long value) {
     char digits[24];
     text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+// Three decimals, enough to watch a reading move; a value that rounds to zero reads "0.000".
+void append_fixed(std::string& text, double value) {
+    constexpr double SHOWN_ZERO = 0.0005;
+    if (std::fabs(value) < SHOWN_ZERO) value = 0.0;
+    char digits[32];
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 3).ptr);
 }
 
 // "({first}, {second})".
@@ -94,12 +106,13 @@ void showNoGamepadMessage(Canvas& screen, Language language) {
     screen.present();
 }
 
-void showPad(Canvas& screen, const Gamepad& gamepad, Language language) {
+void showPad(Canvas& screen, const Gamepad& gamepad, Language language, bool more_values) {
     const ScreenTexts& texts = screen_texts(language);
     const oSConfig::GameControllerConfig& config = gamepad.config;
     screen.fill_background();
     screen.draw_text(std::string(texts.name) + gamepad.name, 10, 10);
     screen.draw_text(std::string(texts.power) + gamepad.power, 10, 30);
+    if (more_values) screen.draw_text(texts.more_values_key, LABEL_X, 30);
 
     Rows rows(screen);
     for (int i = 0; i < static_cast<int>(gamepad.axis.size()); ++i) {
@@ -117,6 +130,28 @@ void showPad(Canvas& screen, const Gamepad& gamepad, Language language) {
     for (int i = 0; i < static_cast<int>(gamepad.balls.size()); ++i) {
         append_pair(rows.reading("Ball", i), gamepad.balls[i]);
         rows.add(config.named_ball(i), false);
+    }
+    screen.present();
+}
+
+void showParameterSets(Canvas& screen, const Gamepad& gamepad, Language language) {
+    const ScreenTexts& texts = screen_texts(language);
+    screen.fill_background();
+    screen.draw_text(texts.more_values_title, 10, 10);
+    screen.draw_text(std::string(texts.name) + gamepad.name, 10, 30);
+    std::string text;
+    int row = 0;
+    for (const auto& value : gamepad.parameter_set_values()) {
+        text.assign(value.id);
+        text += ": ";
+        if (const auto* whole = std::get_if<std::int64_t>(&value.value)) {
+            append_integer(text, *whole);
+        } else {
+            append_fixed(text, std::get<double>(value.value));
+        }
+        screen.draw_text(text, row < ROWS_PER_COLUMN ? READING_X : LABEL_X,
+                         FIRST_ROW_Y + ROW_HEIGHT * (row % ROWS_PER_COLUMN));
+        ++row;
     }
     screen.present();
 }

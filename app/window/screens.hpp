@@ -1,5 +1,5 @@
 #pragma once
-// The three screens of the status window. Each redraws the whole screen from scratch and
+// The screens of the status window. Each redraws the whole screen from scratch and
 // keeps nothing between calls; none fails. Each speaks `language`: Japanese by default, or
 // English with the same texts at the same places (screen_texts.hpp).
 
@@ -16,7 +16,7 @@ class Gamepad;
 
 /// Every character outside ASCII that the screens' own texts use: a font fit for the
 /// status window provides all of them.
-inline constexpr std::u32string_view SCREEN_CHARACTERS = U"あいかがくこさしせだつてでにのまりるをんイグゲットドパプポムラン・ー中事値初前効号名実接有期源番確続行見認電項";
+inline constexpr std::u32string_view SCREEN_CHARACTERS = U"あいかがくこさしせだつてでにのまりるをんイグゲットドパプポムラン・ー中事値入初前力加効号名実戻接有期源番確続行見認追電項";
 
 /// "Connecting" with a list of things to check and, when a failure is recorded, "Error"
 /// with its message text below (drawn even when the text is empty). The list names
@@ -30,7 +30,13 @@ void showNoGamepadMessage(Canvas& screen, Language language = Language::ja);
 
 /// The gamepad's name and power, then one row per input (axes, buttons, hats, balls, each
 /// by index) from y = 55, 20 pixels apart: its reading at x = 10 and, where the profile
-/// names the input, the name at x = 200. Reads the gamepad and changes nothing.
-void showPad(Canvas& screen, const Gamepad& gamepad, Language language = Language::ja);
+/// names the input, the name at x = 200. Reads the gamepad and changes nothing. With
+/// `more_values` the key to the page of the parameter sets' values is named at (200, 30).
+void showPad(Canvas& screen, const Gamepad& gamepad, Language language = Language::ja, bool more_values = false);
+
+/// The page of the parameter sets' values: its title naming the key back to the pad screen,
+/// the gamepad's name, then "{id}: {value}" for each value of the sets turned on, from
+/// y = 55, 20 pixels apart, in two columns (x = 10, then x = 200). Reals with three decimals.
+void showParameterSets(Canvas& screen, const Gamepad& gamepad, Language language = Language::ja);
 
 }  // namespace vorivaver

@@ -40,10 +40,23 @@ void ShownScreen::no_gamepad() {
 void ShownScreen::pad(const Gamepad& gamepad, bool readings_changed) {
     // Another gamepad is only ever taken after the no-gamepad screen, so an unchanged pad
     // screen is always that of this gamepad.
-    if (shown_ == Screen::pad && !readings_changed && shown_power_ == gamepad.power) return;
-    showPad(screen_, gamepad, language_);
+    const ParameterSets& sets = gamepad.parameter_sets();
+    if (shown_ == Screen::pad && !readings_changed && shown_power_ == gamepad.power && shown_sets_ == sets) return;
+    if (!sets.any()) sets_page_ = false;
+    if (sets_page_) {
+        showParameterSets(screen_, gamepad, language_);
+    } else {
+        showPad(screen_, gamepad, language_, sets.any());
+    }
     shown_ = Screen::pad;
     shown_power_ = gamepad.power;
+    shown_sets_ = sets;
+}
+
+void ShownScreen::toggle_page() {
+    if (!shown_sets_.any()) return;
+    sets_page_ = !sets_page_;
+    repaint();
 }
 
 }  // namespace vorivaver

@@ -7,6 +7,7 @@
 #include "language.hpp"
 #include "recorded_error.hpp"
 #include "window/canvas.hpp"
+#include "gamepad/parameter_sets.hpp"
 
 #include <string>
 
@@ -24,8 +25,14 @@ public:
     /// The no-gamepad screen.
     void no_gamepad();
     /// The pad screen of `gamepad`; `readings_changed` tells whether its last read changed
-    /// any reading (its power is compared here).
+    /// any reading (its power and parameter sets are compared here). While a parameter set
+    /// is on, the pad screen names the key to the page of the sets' values, and that page is
+    /// shown instead once the key has been pressed.
     void pad(const Gamepad& gamepad, bool readings_changed);
+
+    /// The key between the pad screen and the page of the sets' values was pressed: the
+    /// other one is shown from the next pad screen on. Nothing while no set is on.
+    void toggle_page();
 
     /// A window event arrived: the next screen is drawn whatever it shows.
     void repaint() { shown_ = Screen::none; }
@@ -46,6 +53,8 @@ private:
     bool settings_refused_ = false;
     RecordedError shown_error_;  // of the connecting screen shown
     std::string shown_power_;    // of the pad screen shown
+    ParameterSets shown_sets_;   // of the pad screen shown
+    bool sets_page_ = false;     // the sets' values instead of the inputs
 };
 
 }  // namespace vorivaver

@@ -53,6 +53,7 @@ void Gamepad::update() {
     preHats.assign(hats.begin(), hats.end());
     preBalls.assign(balls.begin(), balls.end());
     read_inputs();
+    read_sets(true);
 }
 
 void Gamepad::set_dead_zones(DeadZones zones) {

@@ -107,6 +107,8 @@ std::vector<LiveParameter> Gamepad::live_parameters() const {
     std::vector<LiveParameter> definitions;
     add_definitions(definitions, parameter_group, ids_, Half::named);
     add_definitions(definitions, parameter_group, ids_, Half::generic);
+    for (const ParameterList* list : set_lists())
+        if (list) list->append_definitions(definitions, parameter_group);
     return definitions;
 }
 
@@ -114,7 +116,7 @@ std::vector<LiveParameterValue> Gamepad::updated_live_parameter_values() const {
     // One allocation for the whole list.
     const std::size_t most = most_records(count_changed(preAxis, axis), count_changed(preBtns, btns),
                                           count_changed(preHats, hats), count_changed(preBalls, balls));
-    return value_list(ids_, axis, hats, btns, balls, most, [this](Kind kind, std::size_t i) {
+    auto values = value_list(ids_, axis, hats, btns, balls, most, [this](Kind kind, std::size_t i) {
         switch (kind) {
             case Kind::axis: return changed(preAxis, axis, i);
             case Kind::hat: return changed(preHats, hats, i);
@@ -123,11 +125,18 @@ std::vector<LiveParameterValue> Gamepad::updated_live_parameter_values() const {
         }
         return false;
     });
+    for (const ParameterList* list : set_lists())
+        if (list) list->append_changes(values);
+    return values;
 }
 
 std::vector<LiveParameterValue> Gamepad::live_parameter_values() const {
-    return value_list(ids_, axis, hats, btns, balls, most_records(axis.size(), btns.size(), hats.size(), balls.size()),
-                      [](Kind, std::size_t) { return true; });
+    auto values =
+        value_list(ids_, axis, hats, btns, balls, most_records(axis.size(), btns.size(), hats.size(), balls.size()),
+                   [](Kind, std::size_t) { return true; });
+    for (const ParameterList* list : set_lists())
+        if (list) list->append_values(values);
+    return values;
 }
 
 std::vector<LiveParameterValue> Gamepad::resting_live_parameter_values() const {
@@ -135,9 +144,12 @@ std::vector<LiveParameterValue> Gamepad::resting_live_parameter_values() const {
     const std::vector<IntPair> still_hats(hats.size(), IntPair{0, 0});
     const std::vector<int> released(btns.size(), 0);
     const std::vector<IntPair> still_balls(balls.size(), IntPair{0, 0});
-    return value_list(ids_, centred, still_hats, released, still_balls,
-                      most_records(axis.size(), btns.size(), hats.size(), balls.size()),
-                      [](Kind, std::size_t) { return true; });
+    auto values = value_list(ids_, centred, still_hats, released, still_balls,
+                             most_records(axis.size(), btns.size(), hats.size(), balls.size()),
+                             [](Kind, std::size_t) { return true; });
+    for (const ParameterList* list : set_lists())
+        if (list) list->append_resting(values);
+    return values;
 }
 
 }  // namespace vorivaver

@@ -6,7 +6,11 @@ namespace vorivaver {
 
 SdlJoystick::SdlJoystick(SDL_Joystick* joystick) : joystick_(joystick) {}
 
-SdlJoystick::~SdlJoystick() { SDL_JoystickClose(joystick_); }
+SdlJoystick::~SdlJoystick() {
+    if (controller_) SDL_GameControllerClose(controller_);
+    SDL_JoystickClose(joystick_);
+    if (controller_layer_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
 
 std::string SdlJoystick::name() const {
     const char* text = SDL_JoystickName(joystick_);

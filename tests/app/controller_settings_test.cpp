@@ -1,6 +1,6 @@
 // The frame loop with a settings file: which controller it holds (prefer, ignore, Tab),
-// a change of hold as an unplug and a plug, dead zones on the wire, and a refused file
-// shown in the window's title, all taken in while running.
+// a change of hold as an unplug and a plug, dead zones on the wire, parameter sets turned
+// on and off, and a refused file shown in the window's title, all taken in while running.
 #include "frame_loop_fixture.hpp"
 #include "settings/settings_template.hpp"
 
@@ -73,14 +73,15 @@ protected:
         });
     }
 
-    void press_tab() {
+    void press(SDL_Keycode sym, SDL_Scancode scancode) {
         SDL_Event key{};
         key.type = SDL_KEYDOWN;
         key.key.windowID = SDL_GetWindowID(window.window());
-        key.key.keysym.sym = SDLK_TAB;
-        key.key.keysym.scancode = SDL_SCANCODE_TAB;
+        key.key.keysym.sym = sym;
+        key.key.keysym.scancode = scancode;
         SDL_PushEvent(&key);
     }
+    void press_tab() { press(SDLK_TAB, SDL_SCANCODE_TAB); }
 
     bool holds(const PadLayout& layout) { return run_until([&] { return loop->gamepad() && loop->gamepad()->name == layout.name; }); }
 
@@ -225,6 +226,40 @@ TEST_F(SettingsInTheLoop, ADeadZoneOfATenthLeavesAStickRestingAtFiveHundredthsSi
     ASSERT_TRUE(change_settings("[dead_zone]\nsticks = 0.0\n", read_line()));
     ASSERT_TRUE(run_until([&] { return host->live_parameter_values().at("LStickX") == boost::json::value(1638 / 32767.0); }));
     EXPECT_EQ(host->live_parameter_values().at("Axis 0"), boost::json::value(1638 / 32767.0));
+}
+
+TEST_F(SettingsInTheLoop, AParameterSetTurnedOnIsInsertedAndShownAndTurnedOffRests) {
+    VirtualJoystick pad(testsupport::full_standard_layout("Standard Pad"));
+    start("");
+    ASSERT_TRUE(run_until_bridging());
+    const std::size_t raw = data_of("InsertLiveParameters").at(0).at("LiveParameters").as_array().size();
+    EXPECT_FALSE(screen_shows("P: 追加の値", 200, 30)) << "no set on: the pad screen as ever";
+
+    pad.set_button(0, 1);  // the bottom face button
+    ASSERT_TRUE(change_settings("[parameters]\nstandard = true\n", read_line()));
+    ASSERT_TRUE(run_until([&] { return host->live_parameter_values().contains("PadA"); }));
+    EXPECT_EQ(host->live_parameter_values().at("PadA"), boost::json::value(1));
+    const auto insertions = data_of("InsertLiveParameters");
+    ASSERT_EQ(insertions.size(), 2u);
+    const auto& definitions = insertions[1].at("LiveParameters").as_array();
+    EXPECT_EQ(definitions.size(), raw + 26);
+    EXPECT_EQ(definitions.at(raw), (boost::json::value{{"Id", "PadLeftX"}, {"Group", "vORivaver"}, {"Base", 0},
+                                                      {"Max", 1}, {"Min", -1}, {"Repeat", false}}));
+    ASSERT_TRUE(run_until([&] { return screen_shows("P: 追加の値", 200, 30); }));
+
+    press(SDLK_p, SDL_SCANCODE_P);
+    ASSERT_TRUE(run_until([&] { return screen_shows("追加の値 (P: 入力に戻る)", 10, 10); }));
+    EXPECT_TRUE(screen_shows("PadA: 1", 10, 55 + 20 * 6));
+    EXPECT_TRUE(screen_shows("PadLeftTrigger: 0.000", 10, 55 + 20 * 4));
+
+    ASSERT_TRUE(change_settings("", read_line()));
+    ASSERT_TRUE(run_until([&] { return host->live_parameter_values().at("PadA") == boost::json::value(0); }));
+    EXPECT_EQ(host->live_parameter_values().at("PadLeftX"), boost::json::value(0.0));
+    EXPECT_EQ(count("InsertLiveParameters"), 2u);
+    screen.texts.clear();
+    pad.set_button(1, 1);
+    ASSERT_TRUE(run_until([&] { return screen_shows("Button 1: 1", 10, 55 + 20 * 7); }));
+    EXPECT_FALSE(screen_shows("P: 追加の値", 200, 30)) << "back to the pad screen as ever";
 }
 
 TEST_F(SettingsInTheLoop, ARefusedFileShowsInTheTitleUntilItIsGoodAndChangesNothingElse) {

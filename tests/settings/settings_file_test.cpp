@@ -83,7 +83,7 @@ TEST(SettingsTemplate, WithEverySettingUncommentedReadsAsTheDefaults) {
         }
         uncommented += text + "\n";
     }
-    EXPECT_EQ(settings, 5) << "prefer, ignore, sticks, axes, language";
+    EXPECT_EQ(settings, 9) << "prefer, ignore, sticks, axes, language, standard, sticks, battery, motion";
     const auto reading = vorivaver::read_settings(uncommented, Settings{});
     EXPECT_FALSE(reading.syntax_error) << reading.syntax_error->reason;
     EXPECT_TRUE(reading.refused.empty()) << reading.refused.front().setting;
@@ -158,6 +158,11 @@ language = "en"
         {"a table that is not one", "dead_zone = 0.1\n[window]\nlanguage = \"ja\"\n",
          {"Settings read from {path}, except dead_zone (line 1), which must be a table ([dead_zone]), not 0.1 (it stays as before)"},
          with(Settings{}, [&](Settings& s) { s.dead_zone = earlier.dead_zone; }), true},
+        {"parameter sets, two of them not true or false",
+         "[parameters]\nstandard = true\nmotion = 1\nbattery = \"yes\"\nsticks = false\n",
+         {"Settings read from {path}, except parameters.motion (line 3), which must be true or false, not 1 (it stays false)",
+          R"(Settings read from {path}, except parameters.battery (line 4), which must be true or false, not "yes" (it stays false))"},
+         with(Settings{}, [](Settings& s) { s.parameters.standard = true; }), true},
         {"control characters in a key", "\"\\u001b[2J\" = 1\n",
          {R"(Settings read from {path}, except \u001b[2J (line 1), which is no setting)"}, Settings{}, true},
     };

@@ -11,6 +11,15 @@ void check(bool ok, const char* step) {
 
 }  // namespace
 
+PadLayout full_standard_layout(std::string name) {
+    return {.name = std::move(name),
+            .axes = SDL_CONTROLLER_AXIS_MAX,
+            .buttons = SDL_CONTROLLER_BUTTON_MAX,
+            .type = SDL_JOYSTICK_TYPE_GAMECONTROLLER,
+            .axis_mask = (1U << SDL_CONTROLLER_AXIS_MAX) - 1,
+            .button_mask = (1U << SDL_CONTROLLER_BUTTON_MAX) - 1};
+}
+
 VirtualJoystick::VirtualJoystick(const PadLayout& layout) : name_(layout.name) {
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     check(SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0, "SDL_InitSubSystem(SDL_INIT_JOYSTICK)");
@@ -23,6 +32,8 @@ VirtualJoystick::VirtualJoystick(const PadLayout& layout) : name_(layout.name) {
     description.vendor_id = layout.vendor;
     description.product_id = layout.product;
     description.name = name_.c_str();
+    description.axis_mask = layout.axis_mask;
+    description.button_mask = layout.button_mask;
     const int index = SDL_JoystickAttachVirtualEx(&description);
     check(index >= 0, "SDL_JoystickAttachVirtualEx");
     instance_id_ = SDL_JoystickGetDeviceInstanceID(index);

@@ -22,7 +22,14 @@ struct PadLayout {
     std::uint16_t product = 0;
     // Not GAMECONTROLLER: SDL rests that type's trigger axes at -32768; tests want 0.
     SDL_JoystickType type = SDL_JOYSTICK_TYPE_UNKNOWN;
+    // For GAMECONTROLLER: the standard layout's axes and buttons (bits by SDL's enums) the
+    // joystick's inputs stand for, in order; 0 leaves the choice to SDL.
+    std::uint32_t axis_mask = 0;
+    std::uint32_t button_mask = 0;
 };
+
+/// A GAMECONTROLLER joystick with every axis and button of SDL's standard layout.
+PadLayout full_standard_layout(std::string name);
 
 /// One attached virtual joystick, detached when this object goes. It holds its own start of
 /// SDL's joystick subsystem (background events on), so Gamepads made from it must go first.

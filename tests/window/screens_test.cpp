@@ -205,6 +205,42 @@ TEST(PadScreen, ShowsBallsAfterHats) {
     EXPECT_EQ(pad_screen(gamepad), expected);
 }
 
+// With a set on, the key switches between the pad screen (which names it) and the sets' values,
+// one column after the other; without one, the pad screen stays as it is.
+TEST(ParameterSetsPage, TheKeySwitchesToTheValuesInTwoColumns) {
+    VirtualPad pad(testsupport::full_standard_layout("Standard Pad"));
+    pad.set_axis(0, 32767);
+    vorivaver::Gamepad gamepad = pad.gamepad();
+    RecordingCanvas canvas;
+    vorivaver::ShownScreen shown(canvas, 22022);
+    shown.toggle_page();
+    shown.pad(gamepad, false);
+    EXPECT_EQ(canvas.texts, pad_screen(gamepad)) << "no set on: the key does nothing";
+
+    gamepad.set_parameter_sets({.standard = true, .sticks = true});
+    canvas.texts.clear();
+    shown.pad(gamepad, false);
+    EXPECT_NE(std::find(canvas.texts.begin(), canvas.texts.end(), DrawnText{"P: 追加の値", 200, 30}), canvas.texts.end());
+
+    shown.toggle_page();
+    canvas.texts.clear();
+    shown.pad(gamepad, false);
+    ASSERT_EQ(canvas.texts.size(), 2u + 26u + 4u);
+    EXPECT_EQ(canvas.texts[0], (DrawnText{"追加の値 (P: 入力に戻る)", 10, 10}));
+    EXPECT_EQ(canvas.texts[1], (DrawnText{"名前: Standard Pad", 10, 30}));
+    EXPECT_EQ(canvas.texts[2], (DrawnText{"PadLeftX: 1.000", 10, 55}));
+    EXPECT_EQ(canvas.texts[2 + 6], (DrawnText{"PadA: 0", 10, 175}));
+    EXPECT_EQ(canvas.texts[2 + 21], (DrawnText{"PadMisc1: 0", 10, 475}));
+    EXPECT_EQ(canvas.texts[2 + 22], (DrawnText{"PadPaddle1: 0", 200, 55})) << "the second column";
+    EXPECT_EQ(canvas.texts[2 + 26], (DrawnText{"LStickAngle: 0.000", 200, 135}));
+    EXPECT_EQ(canvas.texts[2 + 28], (DrawnText{"LStickStrength: 1.000", 200, 175}));
+
+    shown.toggle_page();
+    canvas.texts.clear();
+    shown.pad(gamepad, false);
+    EXPECT_EQ(canvas.texts.at(2), (DrawnText{"P: 追加の値", 200, 30})) << "back";
+}
+
 // Each screen in English: the same texts' meaning at the same places, and in the same order.
 TEST(EnglishScreens, SayTheSameAtTheSamePlaces) {
     VirtualPad pad({.name = "Xbox 360 Controller", .axes = 6, .buttons = 11, .hats = 1});
@@ -236,6 +272,12 @@ TEST(EnglishScreens, SayTheSameAtTheSamePlaces) {
          {{"No gamepad found", 10, 40}, {"Please connect a gamepad to the PC", 10, 60}}},
         {"pad", [&](vorivaver::Canvas& c, vorivaver::Language l) { vorivaver::showPad(c, gamepad, l); },
          {{"Name: Xbox 360 Controller", 10, 10}, {"Power: " + gamepad.power, 10, 30}}},
+        {"pad with a parameter set on",
+         [&](vorivaver::Canvas& c, vorivaver::Language l) { vorivaver::showPad(c, gamepad, l, true); },
+         {{"Name: Xbox 360 Controller", 10, 10}, {"Power: " + gamepad.power, 10, 30}, {"P: more values", 200, 30}}},
+        {"the sets' values",
+         [&](vorivaver::Canvas& c, vorivaver::Language l) { vorivaver::showParameterSets(c, gamepad, l); },
+         {{"More values (P: back to the inputs)", 10, 10}, {"Name: Xbox 360 Controller", 10, 30}}},
     };
     for (const Screen& screen : screens) {
         SCOPED_TRACE(screen.name);
@@ -289,7 +331,8 @@ TEST(Screens, UseNoCharacterBeyondThoseTheFontCheckCovers) {
     RecordingCanvas canvas;
     vorivaver::showConnectingMessage(canvas, "failure");
     vorivaver::showNoGamepadMessage(canvas);
-    vorivaver::showPad(canvas, vorivaver::Gamepad(std::make_unique<JoystickWithBall>(), "vORivaver"));
+    vorivaver::showPad(canvas, vorivaver::Gamepad(std::make_unique<JoystickWithBall>(), "vORivaver"), {}, true);
+    vorivaver::showParameterSets(canvas, vorivaver::Gamepad(std::make_unique<JoystickWithBall>(), "vORivaver"));
     for (const auto& drawn : canvas.texts) {
         for (char32_t c : decoded(drawn.text)) {
             if (c < 0x80) continue;

@@ -7,13 +7,22 @@
 // Every input is published under a generic id ("Axis 0", "Button 3", "HatX 0", "BallY 1")
 // and, where the controller's profile names it, under that name too ("LStickX",
 // "RButtonTop", "DpadX"); both carry the same value.
+//
+// The parameter sets turned on (parameter_sets.hpp) follow the raw inputs in every list,
+// in the order standard, sticks, battery, motion.
 
+#include "gamepad/battery_parameters.hpp"
 #include "gamepad/dead_zones.hpp"
 #include "gamepad/joystick_reader.hpp"
+#include "gamepad/motion_parameters.hpp"
 #include "gamepad/os_config.hpp"
 #include "gamepad/parameter_ids.hpp"
+#include "gamepad/parameter_sets.hpp"
+#include "gamepad/standard_parameters.hpp"
+#include "gamepad/stick_parameters.hpp"
 #include "ombrixapi/records.hpp"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -45,6 +54,15 @@ public:
     /// The dead zones of the axes, from the next read on (none until set): the axis
     /// readings, and with them both ids of each axis, carry the zoned value.
     void set_dead_zones(DeadZones zones);
+
+    /// Turns parameter sets on or off (none is on until set). A set turned on finds what
+    /// the controller has at once (a log line says what it lacks) and is read at once, its
+    /// values in the next lists; returns the values at rest of the sets turned off, which
+    /// leave every list.
+    std::vector<ombrixapi::LiveParameterValue> set_parameter_sets(ParameterSets sets);
+    const ParameterSets& parameter_sets() const { return sets_; }
+    /// The current values of the sets' parameters, in list order.
+    std::vector<ombrixapi::LiveParameterValue> parameter_set_values() const;
 
     /// The definitions of every input: named ones first, then generic ones; within each,
     /// axes, buttons, hats (X then Y), balls (X then Y). The Gamepad's group, Base 0, Max 1,
@@ -87,6 +105,12 @@ private:
     /// Which zone each axis gets, and which axes pair up as a stick, for the axes read.
     void plan_dead_zones();
     void apply_dead_zones();
+    /// Reads the sets turned on; `keep_previous` first keeps their values as the previous ones.
+    void read_sets(bool keep_previous);
+    /// A stick as the sticks set takes it: the profile's pair, else the standard layout's.
+    std::optional<StickReading> stick(bool left) const;
+    /// Each set's list in list order, null for a set that is off.
+    std::array<const ParameterList*, 4> set_lists() const;
 
     // One axis's zone; an axis with a partner is zoned together with it as a stick.
     struct AxisZone {
@@ -97,6 +121,11 @@ private:
     ParameterIds ids_;
     DeadZones dead_zones_;
     std::vector<AxisZone> axis_zones_;
+    ParameterSets sets_;
+    std::optional<StandardParameters> standard_;
+    std::optional<StickParameters> sticks_;
+    std::optional<BatteryParameters> battery_;
+    std::optional<MotionParameters> motion_;
 };
 
 }  // namespace vorivaver

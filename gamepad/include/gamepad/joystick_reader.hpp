@@ -2,16 +2,34 @@
 // The reading boundary of a Gamepad: everything a Gamepad learns about its controller
 // passes through this interface. Production code reads an opened SDL joystick through
 // `SdlJoystick`; tests can derive from it to supply what SDL's virtual joysticks cannot
-// produce (trackball motion).
+// produce (trackball motion, motion sensors, touchpads, battery levels).
+//
+// Beside the raw inputs, a reader may offer the controller's standard layout (SDL's game
+// controller mapping of it) and, through that, its motion sensors and touchpad. A reader
+// that offers none keeps the defaults below.
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 namespace vorivaver {
+
+/// A sensor's three values as SDL gives them: the accelerometer in m/s² (the pad at rest
+/// reads gravity, upwards), the gyroscope in radians per second; X right, Y up out of the
+/// pad's face, Z towards the player.
+using SensorReading = std::array<float, 3>;
+
+/// The first finger on the first touchpad: where (0..1 from the top-left corner) and whether down.
+struct TouchFinger {
+    bool down = false;
+    float x = 0.0F;
+    float y = 0.0F;
+};
 
 class JoystickReader {
 public:
@@ -42,6 +60,24 @@ public:
     /// The relative motion (dx, dy) gathered since this ball's previous reading; reading
     /// starts gathering anew.
     virtual std::pair<int, int> ball(int index) = 0;
+
+    /// Opens the standard layout where SDL has a mapping for this controller (true once open).
+    virtual bool open_standard_layout() { return false; }
+    /// Whether the mapping binds the axis or button to an input the joystick has.
+    virtual bool has_standard_axis(SDL_GameControllerAxis) const { return false; }
+    virtual bool has_standard_button(SDL_GameControllerButton) const { return false; }
+    /// SDL's value: sticks -32768..32767, triggers 0..32767.
+    virtual std::int16_t standard_axis(SDL_GameControllerAxis) const { return 0; }
+    virtual std::uint8_t standard_button(SDL_GameControllerButton) const { return 0; }
+
+    /// Motion sensors and touchpad, through the open standard layout.
+    virtual bool has_sensor(SDL_SensorType) const { return false; }
+    /// Turns the sensor's reports on or off; false when that failed.
+    virtual bool enable_sensor(SDL_SensorType, bool) { return false; }
+    /// The sensor's latest values; nothing when it cannot be read.
+    virtual std::optional<SensorReading> sensor(SDL_SensorType) const { return std::nullopt; }
+    virtual bool has_touchpad() const { return false; }
+    virtual TouchFinger touch_finger() const { return {}; }
 };
 
 /// An opened SDL joystick, closed when this object goes.
@@ -66,8 +102,27 @@ public:
     std::uint8_t hat(int index) const override;
     std::pair<int, int> ball(int index) override;
 
+    /// Starts SDL's game controller layer (its mappings: the built-in database,
+    /// SDL_GAMECONTROLLERCONFIG and the file SDL_GAMECONTROLLERCONFIG_FILE names) for this
+    /// reader's life, and opens the joystick through it when a mapping matches.
+    bool open_standard_layout() override;
+    bool has_standard_axis(SDL_GameControllerAxis axis) const override;
+    bool has_standard_button(SDL_GameControllerButton button) const override;
+    std::int16_t standard_axis(SDL_GameControllerAxis axis) const override;
+    std::uint8_t standard_button(SDL_GameControllerButton button) const override;
+    bool has_sensor(SDL_SensorType type) const override;
+    bool enable_sensor(SDL_SensorType type, bool on) override;
+    std::optional<SensorReading> sensor(SDL_SensorType type) const override;
+    bool has_touchpad() const override;
+    TouchFinger touch_finger() const override;
+
 private:
+    // Whether a binding of the mapping reaches an input the joystick has.
+    bool exists(const SDL_GameControllerButtonBind& bind) const;
+
     SDL_Joystick* joystick_;
+    bool controller_layer_ = false;  // SDL's game controller layer started by this reader
+    SDL_GameController* controller_ = nullptr;
 };
 
 /// SDL's text form of a joystick GUID.

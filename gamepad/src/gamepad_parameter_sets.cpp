@@ -1,0 +1,86 @@
+// The parameter sets of a Gamepad: turning them on and off, and reading them.
+#include "gamepad/gamepad.hpp"
+
+namespace vorivaver {
+namespace {
+
+using Profile = oSConfig::GameControllerConfig;
+
+std::optional<std::size_t> axis_named(const ParameterIds& ids, std::string_view name) {
+    for (std::size_t i = 0; i < ids.axes.size(); ++i)
+        if (ids.axes[i].named == name) return i;
+    return std::nullopt;
+}
+
+// Turns one set on (made by `make`) or off (its values at rest added to `resting`).
+template <typename Set, typename Make>
+void turn(std::optional<Set>& set, bool on, std::vector<ombrixapi::LiveParameterValue>& resting, Make make) {
+    if (on && !set) make(set);
+    if (!on && set) {
+        set->list().append_resting(resting);
+        set.reset();
+    }
+}
+
+}  // namespace
+
+std::vector<ombrixapi::LiveParameterValue> Gamepad::set_parameter_sets(ParameterSets sets) {
+    std::vector<ombrixapi::LiveParameterValue> resting;
+    turn(standard_, sets.standard, resting, [&](auto& set) {
+        set.emplace(*js);
+        set->read(dead_zones_.sticks);
+    });
+    turn(sticks_, sets.sticks, resting, [&](auto& set) {
+        const bool left_paired = axis_named(ids_, Profile::L_STICK_X_NAME) && axis_named(ids_, Profile::L_STICK_Y_NAME);
+        const bool right_paired = axis_named(ids_, Profile::R_STICK_X_NAME) && axis_named(ids_, Profile::R_STICK_Y_NAME);
+        // A stick the profile does not pair comes from the standard layout, where there is one.
+        if (!left_paired || !right_paired) js->open_standard_layout();
+        set.emplace(stick(true).has_value(), stick(false).has_value());
+        set->read(stick(true), stick(false));
+    });
+    turn(battery_, sets.battery, resting, [&](auto& set) { set.emplace(power, guid); });
+    turn(motion_, sets.motion, resting, [&](auto& set) { set.emplace(*js, guid); });
+    sets_ = sets;
+    return resting;
+}
+
+std::optional<StickReading> Gamepad::stick(bool left) const {
+    const auto x = axis_named(ids_, left ? Profile::L_STICK_X_NAME : Profile::R_STICK_X_NAME);
+    const auto y = axis_named(ids_, left ? Profile::L_STICK_Y_NAME : Profile::R_STICK_Y_NAME);
+    if (x && y && *x < axis.size() && *y < axis.size()) return StickReading{axis[*x], axis[*y]};
+    return left ? standard_stick(*js, SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_AXIS_LEFTY, dead_zones_.sticks)
+                : standard_stick(*js, SDL_CONTROLLER_AXIS_RIGHTX, SDL_CONTROLLER_AXIS_RIGHTY, dead_zones_.sticks);
+}
+
+void Gamepad::read_sets(bool keep_previous) {
+    if (standard_) {
+        if (keep_previous) standard_->list().keep_previous();
+        standard_->read(dead_zones_.sticks);
+    }
+    if (sticks_) {
+        if (keep_previous) sticks_->list().keep_previous();
+        sticks_->read(stick(true), stick(false));
+    }
+    if (battery_) {
+        if (keep_previous) battery_->list().keep_previous();
+        battery_->read(power);
+    }
+    if (motion_) {
+        if (keep_previous) motion_->list().keep_previous();
+        motion_->read();
+    }
+}
+
+std::array<const ParameterList*, 4> Gamepad::set_lists() const {
+    const auto list_of = [](const auto& set) -> const ParameterList* { return set ? &set->list() : nullptr; };
+    return {list_of(standard_), list_of(sticks_), list_of(battery_), list_of(motion_)};
+}
+
+std::vector<ombrixapi::LiveParameterValue> Gamepad::parameter_set_values() const {
+    std::vector<ombrixapi::LiveParameterValue> values;
+    for (const ParameterList* list : set_lists())
+        if (list) list->append_values(values);
+    return values;
+}
+
+}  // namespace vorivaver
