@@ -203,12 +203,15 @@ boost::asio::awaitable<void> FrameLoop::switch_gamepad() {
 }
 
 boost::asio::awaitable<void> FrameLoop::drop_gamepad(bool put_to_rest) {
-    if (put_to_rest && host_.client() && parameter_inserted_) {
-        // A stick held when the controller went must not stay held in the host.
+    if (host_.client() && parameter_inserted_) {
+        // A stick held when the controller went must not stay held in the host, nor a set
+        // turned off just before keep its last values.
         auto resting = std::exchange(rest_owed_, {});
-        const auto inputs = gamepad_->resting_live_parameter_values();
-        resting.insert(resting.end(), inputs.begin(), inputs.end());
-        co_await safe_set_live_parameter_values(host_, std::move(resting));
+        if (put_to_rest) {
+            const auto inputs = gamepad_->resting_live_parameter_values();
+            resting.insert(resting.end(), inputs.begin(), inputs.end());
+        }
+        if (!resting.empty()) co_await safe_set_live_parameter_values(host_, std::move(resting));
     }
     rest_owed_.clear();
     gamepad_.reset();

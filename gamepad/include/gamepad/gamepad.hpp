@@ -66,7 +66,7 @@ public:
 
     /// The definitions of every input: named ones first, then generic ones; within each,
     /// axes, buttons, hats (X then Y), balls (X then Y). The Gamepad's group, Base 0, Max 1,
-    /// Min -1 (0 for buttons), Repeat false.
+    /// Min -1 (0 for buttons), Repeat false. Then those of the sets turned on, with their ranges.
     std::vector<ombrixapi::LiveParameter> live_parameters() const;
 
     /// The values of the inputs whose reading differs from the previous one: axes, hats,
