@@ -92,7 +92,7 @@ boost::asio::awaitable<void> FrameLoop::run() {
             host_.drop_ended_client();  // a lost host shows at once, whatever the controller does
         }
         event_lines_.report_left_out(std::chrono::steady_clock::now());
-        // (No co_await inside && or ||: GCC 12 miscompiles a suspension in a short-circuit.)
+        // Awaited in a statement of its own: see docs/compiler-notes.md.
         if (!host_.client()) {
             const bool frame_goes_on = co_await check_connection();
             if (!frame_goes_on) continue;

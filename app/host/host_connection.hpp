@@ -73,8 +73,7 @@ public:
 
     /// Runs `operation` on the current client with the 2-second bound; its result, or
     /// nothing after a failure (already handled by `fail`) or when there is no client.
-    /// Pass a named operation: GCC 12 destroys some temporaries of a co_await expression
-    /// twice, so callers keep the operation alive in a variable of their own.
+    /// Pass a named operation, not a lambda written in the call (see docs/compiler-notes.md).
     template <typename T>
     boost::asio::awaitable<std::optional<T>> guarded(const HostOperation<T>& operation);
 

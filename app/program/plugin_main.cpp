@@ -44,8 +44,7 @@ void add_mappings_file() {
 }  // namespace
 
 boost::asio::awaitable<void> main(HostAddress host) {
-    // Each step its own statement: GCC 12 destroys a default argument of a call that
-    // shares its statement with a co_await twice.
+    // Each step its own statement: see docs/compiler-notes.md.
     const auto executor = co_await boost::asio::this_coro::executor;
     std::optional<SettingsFile> settings = started_settings();
     add_mappings_file();

@@ -20,9 +20,8 @@
 #include <string>
 #include <vector>
 
-// GCC 12 mishandles some temporaries inside a co_await statement (braced lists of string
-// literals, lambdas, default arguments), so every call below that awaits passes all its
-// arguments, as named values.
+// Every call below that awaits passes all its arguments as named values (GCC 12: see
+// docs/compiler-notes.md in the source tree).
 
 namespace wave_plugin {
 namespace {

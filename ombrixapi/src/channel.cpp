@@ -69,8 +69,7 @@ public:
     }
 
     asio::awaitable<void> close() override {
-        // Not a coroutine: GCC 12 destroys a lambda that is a temporary of a co_await
-        // statement twice, and this one holds the channel.
+        // Not a coroutine, since the lambda holds the channel: see docs/compiler-notes.md.
         return asio::async_initiate<const asio::use_awaitable_t<>&, void(std::exception_ptr)>(
             [self = shared_from_this()](auto completion) { self->start_close_wait(std::move(completion)); },
             asio::use_awaitable);
