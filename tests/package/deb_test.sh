@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 packages=$(realpath "${1:?usage: tests/package/deb_test.sh PACKAGES_DIR}")
 
-version=$(sed -n 's/^project(vORivaver VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+version=$(scripts/project-version)
 arch=$(dpkg --print-architecture)
 program_deb=$packages/vorivaver_${version}_${arch}.deb
 dev_deb=$packages/libombrixapi-dev_${version}_${arch}.deb

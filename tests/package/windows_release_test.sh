@@ -18,7 +18,7 @@
 set -euo pipefail
 dist=$(realpath "${1:?usage: windows_release_test.sh DIST_FOLDER}")
 repository=$(cd "$(dirname "$0")/../.." && pwd)
-version=$(sed -n 's/^project(vORivaver VERSION \([0-9.]*\).*/\1/p' "$repository/CMakeLists.txt")
+version=$("$repository/scripts/project-version")
 name="vORivaver-$version-windows-x64"
 zip="$name.zip"
 setup="$name-setup.exe"

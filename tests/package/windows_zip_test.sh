@@ -34,7 +34,7 @@ for file in vorivaver.exe ombrix-stage-sim.exe README.txt licenses/SDL2-LICENSE.
   [ -s "$folder/$file" ] || fail "$file is missing or empty"
 done
 grep -q $'\r$' "$folder/README.txt" || fail "README.txt does not have Windows line ends"
-version=$(sed -n 's/^project(vORivaver VERSION \([0-9.]*\).*/\1/p' "$repository/CMakeLists.txt")
+version=$("$repository/scripts/project-version")
 python3 "$repository/tests/package/windows_resources_test.py" "$version" "$folder" || fail "the programs' resources are wrong"
 
 system_dlls=$(grep -v '^#' "$repository/packaging/windows/system-dlls.txt")
