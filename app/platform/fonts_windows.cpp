@@ -6,6 +6,7 @@
 #include "platform/fonts.hpp"
 
 #include "platform/paths.hpp"
+#include "sdl_handles.hpp"
 
 #include <windows.h>
 #include <shlobj.h>
@@ -17,7 +18,6 @@
 #include <cwctype>
 #include <filesystem>
 #include <initializer_list>
-#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -26,11 +26,6 @@ namespace vorivaver::platform {
 namespace {
 
 constexpr int PROBE_SIZE = 12;
-
-struct FontDeleter {
-    void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
-};
-using Font = std::unique_ptr<TTF_Font, FontDeleter>;
 
 std::vector<std::filesystem::path> font_folders() {
     std::vector<std::filesystem::path> folders;

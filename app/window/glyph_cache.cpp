@@ -12,8 +12,6 @@ constexpr std::string_view CANDIDATES = "0123456789.-+e(),: ";
 // A pair repeated this often moves the pen by a whole pixel when its kerning is even 1/64 of
 // a pixel to the right; kerning to the left shows at the first repeat.
 constexpr int PAIR_REPEATS = 65;
-// Heads used in one of the last two calls stay, as the status window's lines do.
-constexpr std::uint64_t KEPT_CALLS = 2;
 
 using CharacterSet = std::array<bool, 256>;  // by byte
 
@@ -274,7 +272,7 @@ void GlyphCache::learn_blending(const SDL_PixelFormat& format) {
 }
 
 void GlyphCache::end_call() {
-    std::erase_if(heads_, [this](const auto& entry) { return call_ - entry.second.last_used >= KEPT_CALLS; });
+    std::erase_if(heads_, [this](const auto& entry) { return !stays(call_, entry.second.last_used, KEPT_CALLS); });
     ++call_;
 }
 

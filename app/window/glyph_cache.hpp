@@ -15,7 +15,8 @@
 // leaves. A composed line is kept as coverage, a byte a pixel, and becomes pixels only where it
 // is painted: straight into the drawing area, with no surface of its own to fill and copy.
 
-#include "window/surface.hpp"
+#include "sdl_handles.hpp"
+#include "window/line_keeping.hpp"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -26,7 +27,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace vorivaver {
@@ -60,7 +60,8 @@ public:
     /// What lies outside `target`'s clipping area is cut off.
     void paint(const Coverage& line, SDL_Surface& target, int x, int y);
 
-    /// Marks the end of a screen call and drops the heads not used in the last two calls.
+    /// Marks the end of a screen call and drops the heads not used in the last `KEPT_CALLS`
+    /// calls.
     void end_call();
 
 private:
@@ -79,10 +80,6 @@ private:
         bool checked;                  // built and checked, once it lasted into a later call
         std::optional<Coverage> image;  // the head rendered whole, where tails lay out after it
         std::uint64_t last_used;
-    };
-    struct TextHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
     };
 
     std::optional<Coverage> render(const std::string& text) const;
@@ -104,7 +101,7 @@ private:
     std::array<std::optional<Glyph>, 128> glyphs_;  // by character, for the candidates
     std::string kept_;                              // the candidates laid out glyph by glyph
     std::array<bool, 256> is_kept_{};               // by byte
-    std::unordered_map<std::string, Head, TextHash, std::equal_to<>> heads_;
+    TextMap<Head> heads_;
     std::uint64_t call_ = 0;
     Uint32 blending_format_ = SDL_PIXELFORMAT_UNKNOWN;
     std::vector<Uint32> blending_;  // pixel by coverage; empty when SDL could not blend

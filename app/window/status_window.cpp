@@ -17,9 +17,6 @@ constexpr std::string_view FONT_FAMILY = "meiryo";
 constexpr int FONT_SIZE = 12;
 constexpr SDL_Color TEXT_COLOUR{255, 255, 255, 255};
 constexpr SDL_Color BACKGROUND_COLOUR{0, 0, 0, 255};
-// Lines of the last two calls stay cached, so that two screens drawn alternately (the
-// frame loop can draw two in one frame) do not render each other's lines afresh.
-constexpr unsigned KEPT_CALLS = 2;
 
 // Rectangle tests as SDL's, inline: a screen makes hundreds of them.
 bool is_empty(const SDL_Rect& area) { return area.w <= 0 || area.h <= 0; }
@@ -154,8 +151,8 @@ void StatusWindow::present() {
         drawing_.resize(kept);
         if (repaint_all_ || surface_ != shown_surface_) {
             repaint_all(drawing_, drawing_lines_);
-        } else {
-            repaint_changes(drawing_, drawing_lines_);
+        } else if (find_changes(drawing_)) {
+            paint_changes(drawing_, drawing_lines_);
         }
         shown_.swap(drawing_);
         shown_surface_ = surface_;
@@ -173,12 +170,11 @@ void StatusWindow::repaint_all(const std::vector<ShownText>& screen, const std::
     repaint_all_ = false;
 }
 
-// Clears the areas of texts that went or changed and draws the texts that came or changed.
-// An unchanged text whose area meets a cleared one is cleared and drawn again whole (a
-// blend over its own pixels would thicken its edges), which may reach further texts in
-// turn. Only the cleared areas are sent on.
-void StatusWindow::repaint_changes(const std::vector<ShownText>& screen,
-                                   const std::vector<const TextCache::Line*>& lines) {
+// The areas of texts that went or changed are cleared, and the texts that came or changed
+// are drawn. An unchanged text whose area meets a cleared one is cleared and drawn again
+// whole (a blend over its own pixels would thicken its edges), which may reach further
+// texts in turn.
+bool StatusWindow::find_changes(const std::vector<ShownText>& screen) {
     // A screen lists its texts in the same order at every call: a text is looked for at its
     // own place first.
     const auto shown_before = [this](std::size_t index, const PlacedText& placed) {
@@ -197,7 +193,7 @@ void StatusWindow::repaint_changes(const std::vector<ShownText>& screen,
         to_draw_[i] = !shown_before(i, screen[i].placed);
         if (to_draw_[i]) cleared_.push_back(screen[i].area);
     }
-    if (cleared_.empty()) return;
+    if (cleared_.empty()) return false;
     for (bool grew = true; grew;) {
         grew = false;
         for (std::size_t i = 0; i < screen.size(); ++i) {
@@ -210,7 +206,11 @@ void StatusWindow::repaint_changes(const std::vector<ShownText>& screen,
             grew = true;
         }
     }
+    return true;
+}
 
+// Only the cleared areas are sent on to the window system.
+void StatusWindow::paint_changes(const std::vector<ShownText>& screen, const std::vector<const TextCache::Line*>& lines) {
     // An area that a line drawn over it covers whole needs no clearing first.
     const auto drawn_over = [&](const SDL_Rect& area) {
         for (std::size_t i = 0; i < screen.size(); ++i)

@@ -3,13 +3,13 @@
 
 #include "constants.hpp"
 #include "language.hpp"
+#include "sdl_handles.hpp"
 #include "window/canvas.hpp"
 #include "window/text_cache.hpp"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -73,12 +73,6 @@ private:
         Subsystems(const Subsystems&) = delete;
         Subsystems& operator=(const Subsystems&) = delete;
     };
-    struct WindowDeleter {
-        void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
-    };
-    struct FontDeleter {
-        void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
-    };
 
     // One text of a screen: what it says and where.
     struct PlacedText {
@@ -94,12 +88,15 @@ private:
     };
 
     void repaint_all(const std::vector<ShownText>& screen, const std::vector<const TextCache::Line*>& lines);
-    void repaint_changes(const std::vector<ShownText>& screen, const std::vector<const TextCache::Line*>& lines);
+    // Of the screen and what the window shows: the areas to clear (`cleared_`) and the
+    // texts to draw (`to_draw_`); false when the screen changes nothing.
+    bool find_changes(const std::vector<ShownText>& screen);
+    void paint_changes(const std::vector<ShownText>& screen, const std::vector<const TextCache::Line*>& lines);
     static int SDLCALL watch_window_events(void* window, SDL_Event* event);
 
     Subsystems subsystems_;
-    std::unique_ptr<SDL_Window, WindowDeleter> window_;
-    std::unique_ptr<TTF_Font, FontDeleter> font_;
+    Window window_;
+    Font font_;
     bool shows_japanese_ = true;
     TextCache lines_;
     SDL_Surface* surface_ = nullptr;  // the drawing area of the screen being drawn
@@ -109,7 +106,7 @@ private:
     std::vector<ShownText> shown_;                       // what the window shows
     SDL_Surface* shown_surface_ = nullptr;
     bool repaint_all_ = true;
-    // Repainting the changes: kept between screens, so that a screen allocates nothing.
+    // Finding and painting the changes: kept between screens, so that a screen allocates nothing.
     std::vector<SDL_Rect> cleared_;
     std::vector<bool> to_draw_;
     std::vector<SDL_Rect> visible_;

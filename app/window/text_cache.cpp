@@ -62,7 +62,7 @@ void TextCache::draw(const Line& line, SDL_Surface& target, int x, int y) {
 void TextCache::end_call() {
     for (auto entry = lines_.begin(); entry != lines_.end();) {
         Line& line = entry->second;
-        if (call_ - line.last_used_ < kept_calls_) {
+        if (stays(call_, line.last_used_, kept_calls_)) {
             ++entry;
             continue;
         }

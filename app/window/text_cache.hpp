@@ -3,8 +3,9 @@
 // texts that changed since the previous call: rendering and blending a line costs about
 // twenty times as much as copying a kept one.
 
+#include "sdl_handles.hpp"
 #include "window/glyph_cache.hpp"
-#include "window/surface.hpp"
+#include "window/line_keeping.hpp"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -14,7 +15,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace vorivaver {
@@ -76,18 +76,13 @@ public:
     std::size_t size() const { return lines_.size(); }
 
 private:
-    struct TextHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-    };
-
     void compose(Line& line, const SDL_PixelFormat& format);
 
     TTF_Font* font_;
     Colours colours_;
     unsigned kept_calls_;
     std::uint64_t call_ = 0;
-    std::unordered_map<std::string, Line, TextHash, std::equal_to<>> lines_;
+    TextMap<Line> lines_;
     std::optional<GlyphCache> glyphs_;  // none for whole lines
     // Buffers of dropped lines from glyphs, for the lines that come: a reading that changes
     // at every call is composed over the buffer of the one it replaces, without allocating.
