@@ -9,6 +9,7 @@
 #include "log_capture.hpp"
 #include "platform/paths.hpp"
 #include "private_access.hpp"
+#include "read_whole.hpp"
 #include "run_coroutine.hpp"
 #include "ombrixapi/errors.hpp"
 #include "simhost/simulated_host.hpp"
@@ -32,16 +33,12 @@
 
 namespace {
 
+using testsupport::read_whole;
 using namespace std::chrono_literals;
 using Methods = std::vector<std::string>;
 using simhost::EnableMode;
 using simhost::HostOptions;
 using vorivaver::HostAddress;
-
-std::string read_whole(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 void write_whole(const std::filesystem::path& path, const std::string& content) {
     std::filesystem::create_directories(path.parent_path());

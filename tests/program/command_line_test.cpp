@@ -2,24 +2,20 @@
 // a port of the user's choosing against ombrix-stage-sim, with its log file.
 
 #include "private_access.hpp"
+#include "read_whole.hpp"
 #include "vorivaver_program.hpp"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <fstream>
 #include <regex>
 #include <sstream>
 
 namespace {
 
+using testsupport::read_whole;
 using testsupport::ChildProcess;
 using Lines = std::vector<std::string>;
-
-std::string read_whole(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 Lines lines_of(const std::string& text) {
     Lines lines;

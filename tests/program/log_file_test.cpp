@@ -5,6 +5,7 @@
 #include "program/log_file.hpp"
 #include "data_home.hpp"
 #include "private_access.hpp"
+#include "read_whole.hpp"
 #include "test_programs.hpp"
 #include "ombrixapi/log.hpp"
 
@@ -20,12 +21,8 @@
 
 namespace {
 
+using testsupport::read_whole;
 using vorivaver::LogFile;
-
-std::string read_whole(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 using testsupport::private_access_problem;
 

@@ -5,6 +5,7 @@
 #include "program/single_instance.hpp"
 #include "log_capture.hpp"
 #include "private_access.hpp"
+#include "read_whole.hpp"
 #include "vorivaver_program.hpp"
 #include "wait_until.hpp"
 #include "simhost/simulated_host.hpp"
@@ -15,12 +16,8 @@
 
 namespace {
 
+using testsupport::read_whole;
 using vorivaver::platform::InstanceLock;
-
-std::string read_whole(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 TEST(InstanceLock, HasOneHolderAtATime) {
     testsupport::DataHome folder;

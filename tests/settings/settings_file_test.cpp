@@ -30,11 +30,6 @@ using Lines = std::vector<std::string>;
 
 class SettingsFileTest : public ::testing::Test {
 protected:
-    ~SettingsFileTest() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-
     void write(const std::string& text) {
         std::filesystem::create_directories(path_.parent_path());
         std::filesystem::remove_all(path_);
@@ -54,8 +49,8 @@ protected:
         return std::regex_replace(text, std::regex("\\{path\\}"), testsupport::utf8(path_));
     }
 
-    const std::filesystem::path folder_ = testsupport::make_temp_folder("vorivaver-settings-");
-    const std::filesystem::path path_ = folder_ / "vORivaver" / "settings.toml";
+    const testsupport::TempFolder folder_{"vorivaver-settings-"};
+    const std::filesystem::path path_ = folder_.path() / "vORivaver" / "settings.toml";
     testsupport::LogCapture log_;
     SettingsFile file_{path_};
     SettingsFile::Clock::time_point now_ = SettingsFile::Clock::now();

@@ -2,6 +2,7 @@
 // naming the file, and a broken file refused while the program goes on.
 #include "settings/settings_template.hpp"
 #include "simhost/simulated_host.hpp"
+#include "read_whole.hpp"
 #include "vorivaver_program.hpp"
 #include "wait_until.hpp"
 
@@ -11,10 +12,7 @@
 
 namespace {
 
-std::string read_whole(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
+using testsupport::read_whole;
 
 TEST(SettingsProgram, HelpNamesTheFile) {
     testsupport::DataHome data_home;

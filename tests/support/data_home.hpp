@@ -8,32 +8,27 @@
 
 #include <filesystem>
 #include <string>
-#include <system_error>
 
 namespace testsupport {
 
 class DataHome {
 public:
-    DataHome() : root_(make_temp_folder("vorivaver-data-")) { set_environment(VARIABLE, utf8(app_directory())); }
-    ~DataHome() {
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-        unset_environment(VARIABLE);
-    }
+    DataHome() : root_("vorivaver-data-") { set_environment(VARIABLE, utf8(app_directory())); }
+    ~DataHome() { unset_environment(VARIABLE); }
     DataHome(const DataHome&) = delete;
     DataHome& operator=(const DataHome&) = delete;
 
     /// The environment entry that points a program started by the test at this directory.
     std::pair<std::string, std::string> variable() const { return {VARIABLE, utf8(app_directory())}; }
 
-    const std::filesystem::path& root() const { return root_; }
-    std::filesystem::path app_directory() const { return root_ / "vORivaver"; }
+    const std::filesystem::path& root() const { return root_.path(); }
+    std::filesystem::path app_directory() const { return root() / "vORivaver"; }
     std::filesystem::path token_file() const { return app_directory() / "token.txt"; }
 
     static constexpr const char* VARIABLE = "VORIVAVER_DATA_DIR";
 
 private:
-    std::filesystem::path root_;
+    TempFolder root_;
 };
 
 }  // namespace testsupport

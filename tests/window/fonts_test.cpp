@@ -1,13 +1,12 @@
-// The system font lookup and the cache of rendered lines, on this system's real fonts.
+// The system font lookup, on this system's real fonts.
 #include "platform/fonts.hpp"
+#include "sdl_handles.hpp"
 #include "window/screens.hpp"
-#include "window/text_cache.hpp"
 
 #include <gtest/gtest.h>
 
 #include <SDL_ttf.h>
 
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -16,10 +15,7 @@ namespace {
 using vorivaver::SCREEN_CHARACTERS;
 using vorivaver::platform::find_font;
 
-struct FontDeleter {
-    void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
-};
-using Font = std::unique_ptr<TTF_Font, FontDeleter>;
+using vorivaver::Font;
 
 class Fonts : public testing::Test {
 protected:
@@ -59,65 +55,6 @@ TEST_F(Fonts, FallsBackToAFontThatShowsTheJapaneseTexts) {
             EXPECT_TRUE(TTF_GlyphIsProvided32(font.get(), character)) << "U+" << std::hex << int(character);
         }
     }
-}
-
-class Cache : public Fonts {
-protected:
-    void SetUp() override {
-        Fonts::SetUp();
-        font_ = open(*find_font("meiryo", SCREEN_CHARACTERS));
-        ASSERT_TRUE(font_);
-        format_ = SDL_AllocFormat(SDL_PIXELFORMAT_RGB888);
-        ASSERT_NE(format_, nullptr) << SDL_GetError();
-    }
-    void TearDown() override {
-        SDL_FreeFormat(format_);
-        font_.reset();
-        Fonts::TearDown();
-    }
-    vorivaver::TextCache cache(unsigned kept_calls) const {
-        return vorivaver::TextCache(font_.get(), {{255, 255, 255, 255}, {0, 0, 0, 255}}, kept_calls,
-                                    vorivaver::LineRendering::glyph_pieces);
-    }
-    const vorivaver::TextCache::Line* line(vorivaver::TextCache& cache, const std::string& text) const {
-        return cache.line(text, *format_);
-    }
-
-    Font font_;
-    SDL_PixelFormat* format_ = nullptr;
-};
-
-TEST_F(Cache, KeepsLinesOfRecentCallsAndDropsTheRest) {
-    vorivaver::TextCache lines = cache(2);
-    const vorivaver::TextCache::Line* rendered = line(lines, "名前: PS4 Controller");
-    ASSERT_NE(rendered, nullptr);
-    EXPECT_GT(rendered->width(), 0);
-    EXPECT_FALSE(rendered->covers_its_area());
-    lines.end_call();
-    // Lasting into a second call, the line is composed onto the background.
-    const vorivaver::TextCache::Line* name = line(lines, "名前: PS4 Controller");
-    ASSERT_NE(name, nullptr);
-    EXPECT_TRUE(name->covers_its_area());
-    // A reading that changes at every call next to a line that stays.
-    for (int call = 0; call < 100; ++call) {
-        EXPECT_EQ(line(lines, "名前: PS4 Controller"), name);
-        ASSERT_NE(line(lines, "Axis 0: " + std::to_string(call)), nullptr);
-        lines.end_call();
-        // The lasting line and the readings of this call and the one before.
-        EXPECT_LE(lines.size(), 3u);
-    }
-    lines.end_call();
-    lines.end_call();
-    EXPECT_EQ(lines.size(), 0u);
-}
-
-TEST_F(Cache, KeepsNothingBetweenCallsWhenSwitchedOff) {
-    vorivaver::TextCache lines = cache(0);
-    const vorivaver::TextCache::Line* button = line(lines, "Button 0: 1");
-    ASSERT_NE(button, nullptr);
-    EXPECT_EQ(line(lines, "Button 0: 1"), button);  // within one call a line is rendered once
-    lines.end_call();
-    EXPECT_EQ(lines.size(), 0u);
 }
 
 }  // namespace

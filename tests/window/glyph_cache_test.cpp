@@ -75,8 +75,8 @@ TEST(GlyphCache, ComposesReadingsWithThePixelsOfWholeLines) {
     const SDL_PixelFormat& format = *SDL_GetWindowSurface(window.window())->format;
     vorivaver::GlyphCache glyphs(font, WHITE, BLACK);
     vorivaver::GlyphCache::Coverage line;
-    // A head is built once it lasts into a later call.
-    for (const std::string& reading : READINGS) EXPECT_FALSE(glyphs.compose(reading, format, line)) << reading;
+    // The readings as two screen calls show them: the cache learns their heads in the first.
+    for (const std::string& reading : READINGS) glyphs.compose(reading, format, line);
     glyphs.end_call();
 
     for (const std::string& reading : READINGS) {

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 
 namespace {
 
@@ -19,23 +20,23 @@ protected:
     static void SetUpTestSuite() {
         for (const char* folder : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype/liberation"}) {
             if (!std::filesystem::is_directory(folder)) continue;
-            configuration_ = testsupport::make_temp_folder("vorivaver-fonts-");
-            std::ofstream(configuration_ / "fonts.conf") << "<?xml version=\"1.0\"?>\n<fontconfig><dir>" << folder
-                                                          << "</dir><cachedir>" << (configuration_ / "cache").string()
-                                                          << "</cachedir></fontconfig>\n";
-            setenv("FONTCONFIG_FILE", (configuration_ / "fonts.conf").c_str(), 1);
+            const std::filesystem::path& configuration = configuration_.emplace("vorivaver-fonts-").path();
+            std::ofstream(configuration / "fonts.conf") << "<?xml version=\"1.0\"?>\n<fontconfig><dir>" << folder
+                                                         << "</dir><cachedir>" << (configuration / "cache").string()
+                                                         << "</cachedir></fontconfig>\n";
+            setenv("FONTCONFIG_FILE", (configuration / "fonts.conf").c_str(), 1);
             return;
         }
     }
     static void TearDownTestSuite() {
         unsetenv("FONTCONFIG_FILE");
-        if (!configuration_.empty()) std::filesystem::remove_all(configuration_);
+        configuration_.reset();
     }
     void SetUp() override {
-        if (configuration_.empty()) GTEST_SKIP() << "no Latin font folder to point fontconfig at";
+        if (!configuration_) GTEST_SKIP() << "no Latin font folder to point fontconfig at";
     }
 
-    static inline std::filesystem::path configuration_;
+    static inline std::optional<testsupport::TempFolder> configuration_;
 };
 
 TEST_F(LatinFontsOnly, TheWindowOpensWithEnglishTextsAndSaysWhy) {

@@ -115,7 +115,7 @@ TEST(StatusWindow, ShowsRowsBeyondTheOldHeightAfterTheWindowIsEnlarged) {
     expect_text_only_in_rows(picture, rows);
 }
 
-TEST(StatusWindow, RedrawsChangedReadingsAndReusesTheOthers) {
+TEST(StatusWindow, RedrawsAReadingThatChangesAndReturnsToTheSamePixels) {
     VirtualPad pad({.name = "Xbox 360 Controller", .axes = 6, .buttons = 11, .hats = 1});
     StatusWindow window;
     vorivaver::Gamepad gamepad = pad.gamepad();
