@@ -2,6 +2,7 @@
 // reading end of a pipe gone): it runs on, and its log file has what it logged.
 
 #include "data_home.hpp"
+#include "read_whole.hpp"
 #include "test_programs.hpp"
 #include "wait_until.hpp"
 #include "simhost/simulated_host.hpp"
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <csignal>
-#include <fstream>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -20,10 +20,7 @@ extern char** environ;
 
 namespace {
 
-std::string read_whole(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
+using testsupport::read_whole;
 
 TEST(BrokenOutput, TheProgramRunsOnAndLogsToItsFile) {
     testsupport::DataHome data_home;
