@@ -35,24 +35,32 @@ std::optional<bool> enabled_flag(const boost::json::object& event) {
     return enabled->get_bool();
 }
 
+// Hands `items` to `send(client, items)` as one guarded call; true on success.
+template <typename Items, typename Send>
+boost::asio::awaitable<bool> guarded_send(HostConnection& host, Items items, Send send) {
+    const HostOperation<boost::json::object> operation = [&items, &send](OmbrixRequest& client) {
+        return send(client, std::move(items));
+    };
+    const auto reply = co_await host.guarded(operation);
+    co_return reply.has_value();
+}
+
 }  // namespace
 
 boost::asio::awaitable<bool> safe_insert_live_parameters(HostConnection& host,
                                                          std::vector<ombrixapi::LiveParameter> live_parameters) {
-    const HostOperation<boost::json::object> insert = [&live_parameters](OmbrixRequest& client) {
-        return client.insert_live_parameters(std::move(live_parameters));
+    const auto insert = [](OmbrixRequest& client, std::vector<ombrixapi::LiveParameter> definitions) {
+        return client.insert_live_parameters(std::move(definitions));
     };
-    const auto reply = co_await host.guarded(insert);
-    co_return reply.has_value();
+    return guarded_send(host, std::move(live_parameters), insert);
 }
 
 boost::asio::awaitable<bool> safe_set_live_parameter_values(HostConnection& host,
                                                             std::vector<ombrixapi::LiveParameterValue> values) {
-    const HostOperation<boost::json::object> send = [&values](OmbrixRequest& client) {
-        return client.set_live_parameter_values(std::move(values));
+    const auto send = [](OmbrixRequest& client, std::vector<ombrixapi::LiveParameterValue> changes) {
+        return client.set_live_parameter_values(std::move(changes));
     };
-    const auto reply = co_await host.guarded(send);
-    co_return reply.has_value();
+    return guarded_send(host, std::move(values), send);
 }
 
 FrameLoop::FrameLoop(boost::asio::any_io_executor executor, Canvas& screen, HostAddress host, SettingsFile* settings)

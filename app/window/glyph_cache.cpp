@@ -214,15 +214,15 @@ bool GlyphCache::compose(std::string_view text, const SDL_PixelFormat& format, C
 
 // Every pixel of the line's area is written, so nothing under it needs clearing first. Most
 // of a line is background, which is written eight pixels at a time.
-void GlyphCache::paint(const Coverage& line, SDL_Surface& target, int x, int y) {
-    if (!can_blend_in(*target.format)) return;
+bool GlyphCache::paint(const Coverage& line, SDL_Surface& target, int x, int y) {
+    if (!can_blend_in(*target.format)) return false;
     const SDL_Rect& clip = target.clip_rect;
     const int first_column = std::max(x, clip.x) - x;
     const int end_column = std::min(x + line.width, clip.x + clip.w) - x;
     const int first_row = std::max(y, clip.y) - y;
     const int end_row = std::min(y + line.height, clip.y + clip.h) - y;
-    if (first_column >= end_column || first_row >= end_row) return;
-    if (SDL_MUSTLOCK(&target) && SDL_LockSurface(&target) != 0) return;
+    if (first_column >= end_column || first_row >= end_row) return true;
+    if (SDL_MUSTLOCK(&target) && SDL_LockSurface(&target) != 0) return false;
     const Uint32* pixel_of = blending_.data();
     const Uint32 background = pixel_of[0];
     const int columns = end_column - first_column;
@@ -243,6 +243,7 @@ void GlyphCache::paint(const Coverage& line, SDL_Surface& target, int x, int y) 
         for (; column < columns; ++column) out[column] = pixel_of[alpha[column]];
     }
     if (SDL_MUSTLOCK(&target)) SDL_UnlockSurface(&target);
+    return true;
 }
 
 bool GlyphCache::can_blend_in(const SDL_PixelFormat& format) {

@@ -57,8 +57,9 @@ public:
 
     /// Paints `line`, composed for `target`'s format, onto `target` with its top-left corner
     /// at (x, y): every pixel of its area, the background where the text does not reach.
-    /// What lies outside `target`'s clipping area is cut off.
-    void paint(const Coverage& line, SDL_Surface& target, int x, int y);
+    /// What lies outside `target`'s clipping area is cut off. False when SDL failed (its
+    /// reason in SDL_GetError).
+    bool paint(const Coverage& line, SDL_Surface& target, int x, int y);
 
     /// Marks the end of a screen call and drops the heads not used in the last `KEPT_CALLS`
     /// calls.

@@ -25,11 +25,6 @@ bool meet(const SDL_Rect& a, const SDL_Rect& b) {
     return !is_empty(a) && !is_empty(b) && a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
-bool lies_within(const SDL_Rect& inner, const SDL_Rect& outer) {
-    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
-           inner.y + inner.h <= outer.y + outer.h;
-}
-
 [[noreturn]] void fail(const std::string& step, const char* reason) {
     throw StatusWindowError(step + " failed: " + reason);
 }
@@ -120,6 +115,7 @@ void StatusWindow::fill_background() {
     // The window's surface is replaced when the user resizes the window, so it is fetched
     // anew for every screen.
     surface_ = SDL_GetWindowSurface(window_.get());
+    check_drawing(surface_ != nullptr, "SDL_GetWindowSurface");
     drawn_ = 0;
 }
 
@@ -164,10 +160,17 @@ void StatusWindow::present() {
 
 void StatusWindow::repaint_all(const std::vector<ShownText>& screen, const std::vector<const TextCache::Line*>& lines) {
     const Uint32 background = SDL_MapRGB(surface_->format, BACKGROUND_COLOUR.r, BACKGROUND_COLOUR.g, BACKGROUND_COLOUR.b);
-    SDL_FillRect(surface_, nullptr, background);
-    for (std::size_t i = 0; i < screen.size(); ++i) lines_.draw(*lines[i], *surface_, screen[i].area.x, screen[i].area.y);
-    SDL_UpdateWindowSurface(window_.get());
+    check_drawing(SDL_FillRect(surface_, nullptr, background) == 0, "SDL_FillRect");
+    for (std::size_t i = 0; i < screen.size(); ++i)
+        check_drawing(lines_.draw(*lines[i], *surface_, screen[i].area.x, screen[i].area.y), "drawing a line");
+    check_drawing(SDL_UpdateWindowSurface(window_.get()) == 0, "SDL_UpdateWindowSurface");
     repaint_all_ = false;
+}
+
+void StatusWindow::check_drawing(bool succeeded, const char* step) {
+    if (succeeded || drawing_failure_logged_) return;
+    drawing_failure_logged_ = true;
+    ombrixapi::log_line(std::string("Drawing the status window failed (") + step + "): " + SDL_GetError());
 }
 
 // The areas of texts that went or changed are cleared, and the texts that came or changed
@@ -211,24 +214,23 @@ bool StatusWindow::find_changes(const std::vector<ShownText>& screen) {
 
 // Only the cleared areas are sent on to the window system.
 void StatusWindow::paint_changes(const std::vector<ShownText>& screen, const std::vector<const TextCache::Line*>& lines) {
-    // An area that a line drawn over it covers whole needs no clearing first.
-    const auto drawn_over = [&](const SDL_Rect& area) {
-        for (std::size_t i = 0; i < screen.size(); ++i)
-            if (to_draw_[i] && lines[i]->covers_its_area() && lies_within(area, screen[i].area)) return true;
-        return false;
-    };
     const SDL_Rect whole{0, 0, surface_->w, surface_->h};
     const Uint32 background = SDL_MapRGB(surface_->format, BACKGROUND_COLOUR.r, BACKGROUND_COLOUR.g, BACKGROUND_COLOUR.b);
     visible_.clear();
     for (const SDL_Rect& area : cleared_) {
         SDL_Rect clipped;
         if (!SDL_IntersectRect(&area, &whole, &clipped)) continue;
-        if (!drawn_over(clipped)) SDL_FillRect(surface_, &clipped, background);
+        check_drawing(SDL_FillRect(surface_, &clipped, background) == 0, "SDL_FillRect");
         visible_.push_back(clipped);
     }
-    for (std::size_t i = 0; i < screen.size(); ++i)
-        if (to_draw_[i]) lines_.draw(*lines[i], *surface_, screen[i].area.x, screen[i].area.y);
-    if (!visible_.empty()) SDL_UpdateWindowSurfaceRects(window_.get(), visible_.data(), static_cast<int>(visible_.size()));
+    for (std::size_t i = 0; i < screen.size(); ++i) {
+        if (to_draw_[i])
+            check_drawing(lines_.draw(*lines[i], *surface_, screen[i].area.x, screen[i].area.y), "drawing a line");
+    }
+    if (!visible_.empty()) {
+        const int updated = SDL_UpdateWindowSurfaceRects(window_.get(), visible_.data(), static_cast<int>(visible_.size()));
+        check_drawing(updated == 0, "SDL_UpdateWindowSurfaceRects");
+    }
 }
 
 }  // namespace vorivaver

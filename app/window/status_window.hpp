@@ -92,6 +92,9 @@ private:
     // texts to draw (`to_draw_`); false when the screen changes nothing.
     bool find_changes(const std::vector<ShownText>& screen);
     void paint_changes(const std::vector<ShownText>& screen, const std::vector<const TextCache::Line*>& lines);
+    // Logs the first failed drawing step (`step`, with SDL's reason); later ones would only
+    // repeat it at every frame.
+    void check_drawing(bool succeeded, const char* step);
     static int SDLCALL watch_window_events(void* window, SDL_Event* event);
 
     Subsystems subsystems_;
@@ -106,6 +109,7 @@ private:
     std::vector<ShownText> shown_;                       // what the window shows
     SDL_Surface* shown_surface_ = nullptr;
     bool repaint_all_ = true;
+    bool drawing_failure_logged_ = false;
     // Finding and painting the changes: kept between screens, so that a screen allocates nothing.
     std::vector<SDL_Rect> cleared_;
     std::vector<bool> to_draw_;

@@ -23,40 +23,18 @@ const TextCache::Line* TextCache::line(std::string_view text, const SDL_PixelFor
             spare_buffers_.pop_back();
         }
         line.from_glyphs_ = glyphs_ && glyphs_->compose(text, format, line.glyphs_);
-        line.composed_ = line.covers_its_area_ = line.from_glyphs_;
         if (!line.from_glyphs_) line.surface_.reset(TTF_RenderUTF8_Blended(font_, key.c_str(), colours_.text));
         found = lines_.emplace(std::move(key), std::move(line)).first;
-    } else if (!found->second.composed_ && found->second.last_used_ != call_) {
-        // Composing pays only for a line that lasts: a reading that changes at every call
-        // is never composed.
-        compose(found->second, format);
     }
     Line& line = found->second;
     line.last_used_ = call_;
     return line.surface_ || line.from_glyphs_ ? &line : nullptr;
 }
 
-void TextCache::compose(Line& line, const SDL_PixelFormat& format) {
-    line.composed_ = true;  // once, even when it fails: the rendered line still draws
-    if (!line.surface_) return;
-    const SDL_Surface& rendered = *line.surface_;
-    Surface composed(SDL_CreateRGBSurfaceWithFormat(0, rendered.w, rendered.h, 32, format.format));
-    const SDL_Color& background = colours_.background;
-    if (!composed ||
-        SDL_FillRect(composed.get(), nullptr, SDL_MapRGB(composed->format, background.r, background.g, background.b)) != 0 ||
-        SDL_BlitSurface(line.surface_.get(), nullptr, composed.get(), nullptr) != 0)
-        return;
-    line.surface_ = std::move(composed);
-    line.covers_its_area_ = true;
-}
-
-void TextCache::draw(const Line& line, SDL_Surface& target, int x, int y) {
-    if (line.from_glyphs_) {
-        glyphs_->paint(line.glyphs_, target, x, y);
-        return;
-    }
+bool TextCache::draw(const Line& line, SDL_Surface& target, int x, int y) {
+    if (line.from_glyphs_) return glyphs_->paint(line.glyphs_, target, x, y);
     SDL_Rect where{x, y, line.surface_->w, line.surface_->h};
-    SDL_BlitSurface(line.surface_.get(), nullptr, &target, &where);
+    return SDL_BlitSurface(line.surface_.get(), nullptr, &target, &where) == 0;
 }
 
 void TextCache::end_call() {

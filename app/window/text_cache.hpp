@@ -1,7 +1,7 @@
 #pragma once
 // Lines of text ready to draw, kept between screen calls so that a screen renders only the
-// texts that changed since the previous call: rendering and blending a line costs about
-// twenty times as much as copying a kept one.
+// texts that changed since the previous call: rendering a line costs many times as much as
+// drawing a kept one.
 
 #include "sdl_handles.hpp"
 #include "window/glyph_cache.hpp"
@@ -31,23 +31,17 @@ public:
         SDL_Color background;
     };
 
-    /// A line ready to draw with `draw`: rendered whole, composed onto the background, or
-    /// composed from glyphs.
+    /// A line ready to draw with `draw`: rendered whole, or composed from glyphs.
     class Line {
     public:
         int width() const { return surface_ ? surface_->w : glyphs_.width; }
         int height() const { return surface_ ? surface_->h : glyphs_.height; }
-        /// Whether drawing it writes every pixel of its area, the background where the text
-        /// does not reach (a composed line), instead of blending the text onto what is there.
-        bool covers_its_area() const { return covers_its_area_; }
 
     private:
         friend class TextCache;
-        Surface surface_;              // rendered, or composed onto the background
+        Surface surface_;              // rendered
         GlyphCache::Coverage glyphs_;  // or composed from glyphs, painted when drawn
         bool from_glyphs_ = false;
-        bool composed_ = false;  // from glyphs or onto the background, or tried once and failed
-        bool covers_its_area_ = false;
         std::uint64_t last_used_ = 0;
     };
 
@@ -58,16 +52,16 @@ public:
 
     /// `text` (not empty) anti-aliased, ready to draw onto a drawing area of `format` that
     /// holds the background colour where the line goes. A line composed from glyphs is
-    /// composed for that format; a rendered line that lasts into a later call is composed
-    /// onto the background in that format once. Drawing a composed line writes its pixels
-    /// instead of blending them; texts of a screen never overlap, so that hides nothing.
-    /// nullptr when the font cannot render the text. Owned by the cache, valid until
+    /// composed for that format, and drawing it writes every pixel of its area (texts of a
+    /// screen never overlap, so that hides nothing); a rendered line is blended onto what is
+    /// there. nullptr when the font cannot render the text. Owned by the cache, valid until
     /// `end_call`.
     const Line* line(std::string_view text, const SDL_PixelFormat& format);
 
     /// Draws `line` onto `target`, a drawing area of the format the line was made for, with
     /// its top-left corner at (x, y); what lies outside `target`'s clipping area is cut off.
-    void draw(const Line& line, SDL_Surface& target, int x, int y);
+    /// False when SDL failed (its reason in SDL_GetError).
+    bool draw(const Line& line, SDL_Surface& target, int x, int y);
 
     /// Marks the end of a screen call and drops the lines not used recently, so readings
     /// that change at every call do not pile up.
@@ -76,8 +70,6 @@ public:
     std::size_t size() const { return lines_.size(); }
 
 private:
-    void compose(Line& line, const SDL_PixelFormat& format);
-
     TTF_Font* font_;
     Colours colours_;
     unsigned kept_calls_;

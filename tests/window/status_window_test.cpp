@@ -1,6 +1,7 @@
 // The real status window on SDL's dummy video driver: its set-up, and the pixels that the
 // screens leave on its drawing area.
 #include "window/screens.hpp"
+#include "log_capture.hpp"
 #include "picture.hpp"
 #include "virtual_joystick.hpp"
 #include "window/status_window.hpp"
@@ -163,6 +164,27 @@ TEST(StatusWindow, RepaintingOnlyTheChangesEndsWithTheSamePixelsAsAWholeRepaint)
     SDL_PushEvent(&exposed);
     vorivaver::showPad(window, gamepad);
     EXPECT_EQ(repainted_in_parts.pixels, picture_of(window).pixels);
+}
+
+TEST(StatusWindow, LogsTheFirstFailedDrawingStepOnceAndDrawsAgainWhenSdlRecovers) {
+    VirtualPad pad({.name = "Xbox 360 Controller", .axes = 6, .buttons = 11, .hats = 1});
+    vorivaver::Gamepad gamepad = pad.gamepad();
+    StatusWindow window(vorivaver::TextCaching::on, vorivaver::LineRendering::whole_lines);
+    testsupport::LogCapture log;
+    // SDL refuses to blit onto a locked surface.
+    SDL_Surface* contents = SDL_GetWindowSurface(window.window());
+    ASSERT_EQ(SDL_LockSurface(contents), 0) << SDL_GetError();
+    vorivaver::showPad(window, gamepad);
+    vorivaver::showNoGamepadMessage(window);
+    vorivaver::showPad(window, gamepad);
+    SDL_UnlockSurface(contents);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.lines()[0].starts_with("Drawing the status window failed (drawing a line): ")) << log.lines()[0];
+
+    vorivaver::showNoGamepadMessage(window);
+    const Picture drawn = picture_of(window);
+    EXPECT_TRUE(drawn.any_white(0, drawn.width, 0, drawn.height)) << "the next screen is drawn";
+    EXPECT_EQ(log.lines().size(), 1u);
 }
 
 TEST(StatusWindow, DrawsTheSamePixelsWithAndWithoutKeptLines) {

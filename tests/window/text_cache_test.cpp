@@ -43,15 +43,10 @@ protected:
 
 TEST_F(Cache, KeepsLinesOfRecentCallsAndDropsTheRest) {
     TextCache lines = cache(2);
-    const TextCache::Line* rendered = line(lines, "名前: PS4 Controller");
-    ASSERT_NE(rendered, nullptr);
-    EXPECT_GT(rendered->width(), 0);
-    EXPECT_FALSE(rendered->covers_its_area());
-    lines.end_call();
-    // Lasting into a second call, the line is composed onto the background.
     const TextCache::Line* name = line(lines, "名前: PS4 Controller");
     ASSERT_NE(name, nullptr);
-    EXPECT_TRUE(name->covers_its_area());
+    EXPECT_GT(name->width(), 0);
+    lines.end_call();
     // A reading that changes at every call next to a line that stays.
     for (int call = 0; call < 100; ++call) {
         EXPECT_EQ(line(lines, "名前: PS4 Controller"), name);

@@ -12,6 +12,13 @@
 //    reply was taken from the line; the client stays usable.
 // Every kind carries one thing, its message text (`what()`).
 //
+// One more error is not the client's but Asio's: a request or a wait for the next event
+// that the caller cancels (a cancellation slot bound to its completion token, for example
+// through `boost::asio::experimental::awaitable_operators` or a `co_spawn` that is
+// cancelled) ends with `boost::system::system_error` whose `code()` is
+// `boost::asio::error::operation_aborted`. The client stays usable: a request already
+// written keeps its place in the reply line and its late reply is dropped.
+//
 // Example:
 //     try { co_await client.start_motion(id, path); }
 //     catch (const ombrixapi::InvalidMotionPath& e) { /* the host has no such motion */ }
@@ -84,6 +91,8 @@ OMBRIXAPI_ERROR_KIND(InvalidSceneId, "API Request Error - Invalid Scene ID")
 
 #undef OMBRIXAPI_ERROR_KIND
 
+/// The client's own mechanism for raising host refusals, public so that a plugin that reads
+/// replies itself can raise them the same way; a plugin calling `OmbrixRequest` never needs it.
 /// Turns one "Error" reply into the matching `APIError` kind and throws it.
 /// `error_type` is the reply's "ErrorType" (absent when the reply has none), `request` the
 /// whole request object that was sent, `data` the reply's Data. The detail comes from the
