@@ -190,12 +190,12 @@ private:
             message = ombrixapi::detail::read_message(text);
         } catch (const ombrixapi::detail::UnreadableMessage& unreadable) {
             const bool too_deep = std::string_view(unreadable.what()).starts_with("message is nested deeper");
-            if (too_deep && fuzz::nesting_of(text) <= ombrixapi::detail::MAX_MESSAGE_NESTING)
+            if (too_deep && fuzz::nesting_of(text) <= ombrixapi::MAX_MESSAGE_NESTING)
                 fault("a message within the nesting limit was refused as too deep");
             line_.end(std::make_exception_ptr(ombrixapi::WebSocketError(std::string("read: ") + unreadable.what())));
             return false;
         }
-        if (fuzz::nesting_of(text) > ombrixapi::detail::MAX_MESSAGE_NESTING) fault("a message beyond the nesting limit was read");
+        if (fuzz::nesting_of(text) > ombrixapi::MAX_MESSAGE_NESTING) fault("a message beyond the nesting limit was read");
         switch (message->kind) {
             case InboundMessage::Kind::unknown:
                 (void)ombrixapi::to_json_text(message->object);  // "Unknown message type: ..."

@@ -23,7 +23,7 @@
 namespace {
 
 // The nesting every inbound message may have; the writer must manage all of it.
-constexpr int DEEPEST = static_cast<int>(ombrixapi::detail::MAX_MESSAGE_NESTING);
+constexpr int DEEPEST = static_cast<int>(ombrixapi::MAX_MESSAGE_NESTING);
 // Keeps a description from asking for more values than a run can afford.
 constexpr std::size_t MOST_VALUES = 5'000;
 

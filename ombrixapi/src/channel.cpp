@@ -217,6 +217,7 @@ private:
         writing_ = false;
         Outgoing closing = std::move(outgoing_.front());
         outgoing_.pop_front();
+        if (error == asio::error::operation_aborted && timed_out_) error = beast::error::timeout;
         if (!error) closed_cleanly_ = is_clean_close_code(stream_->reason().code);
         const boost::system::error_code ending = error ? error : websocket::error::closed;
         auto failure = transport_failure(ending, error ? "close" : "read", closed_cleanly_);
@@ -236,6 +237,10 @@ private:
     void read(boost::system::error_code error, std::size_t size) {
         if (abandoned_) return;  // the client let go of this connection: nothing to say
         if (error == asio::error::operation_aborted && close_requested_) return;
+        if (error && overflowed_) return;  // the connection already failed; its socket is shut
+        // Beast tells a time-out to the first operation to notice it, the reader here; a
+        // close waiting behind it then sees only a cancelled operation.
+        if (error == beast::error::timeout) timed_out_ = true;
         if (error) {
             // Beast answers a received close frame with the same code.
             if (error == websocket::error::closed) closed_cleanly_ = is_clean_close_code(stream_->reason().code);
@@ -255,8 +260,11 @@ private:
         read_next();
         if (message->kind == InboundMessage::Kind::unknown) {
             log_line("Unknown message type: " + to_json_text(message->object));
-        } else {
-            line_.receive(std::move(*message));
+        } else if (auto overflow = line_.receive(std::move(*message))) {
+            overflowed_ = true;
+            end_reader(*overflow, std::make_exception_ptr(WebSocketError("read: " + *overflow)));
+            boost::system::error_code ignored;
+            beast::get_lowest_layer(*stream_).socket().close(ignored);
         }
     }
 
@@ -302,6 +310,8 @@ private:
     bool close_requested_ = false;
     bool closed_cleanly_ = false;
     bool abandoned_ = false;
+    bool timed_out_ = false;   // Beast's closing handshake time-out passed
+    bool overflowed_ = false;  // a queue of the reply line was full: the connection failed
     std::deque<Outgoing> outgoing_;  // not yet written, in request order
     ReplyLine line_;
     std::optional<asio::steady_timer> timer_;

@@ -3,6 +3,8 @@
 // an event or a message of unknown type. Kept apart from the socket so that it can be
 // exercised with any text.
 
+#include "ombrixapi/json_text.hpp"
+
 #include <boost/json/object.hpp>
 
 #include <cstddef>
@@ -10,11 +12,6 @@
 #include <string_view>
 
 namespace ombrixapi::detail {
-
-/// How deeply a message may nest arrays and objects. Far beyond anything a host sends (a
-/// model's parts tree is the deepest reply), and shallow enough that the recursive steps
-/// that later touch the value (copy, write, destroy) stay well within a thread's stack.
-inline constexpr std::size_t MAX_MESSAGE_NESTING = 2048;
 
 /// A message that cannot be read: not JSON, not a JSON object, or nested too deeply.
 /// Its text says which, in a form fit for the reader's log line.

@@ -6,6 +6,8 @@
 #include "ombrixapi/json_text.hpp"
 #include "ombrixapi/log.hpp"
 
+#include <stdexcept>
+
 namespace ombrixapi {
 namespace {
 
@@ -20,6 +22,12 @@ std::string masked_text(const object& message) {
     return to_json_text(copy);
 }
 
+int checked_port(int port) {
+    if (port < 1 || port > 65535)
+        throw std::invalid_argument("the port must be from 1 to 65535, not " + std::to_string(port));
+    return port;
+}
+
 object reply_data(const object& reply) {
     const auto* data = reply.if_contains("Data");
     if (!data || data->is_null()) return {};
@@ -30,7 +38,7 @@ object reply_data(const object& reply) {
 }  // namespace
 
 OmbrixRequest::OmbrixRequest(int port, const std::string& ip, bool debug, AddressOrder address_order)
-    : port_(port),
+    : port_(checked_port(port)),
       uri_("ws://" + ip + ":" + std::to_string(port) + "/"),
       debug_(debug),
       channel_(detail::make_websocket_channel(uri_, address_order)) {}

@@ -1,5 +1,7 @@
 #include "reply_line.hpp"
 
+#include "ombrixapi/ombrix_request.hpp"
+
 #include <boost/asio/cancellation_type.hpp>
 #include <boost/asio/error.hpp>
 #include <boost/asio/post.hpp>
@@ -84,22 +86,27 @@ void ReplyLine::enrol(const WaitPtr& request) {
     }
 }
 
-void ReplyLine::receive(InboundMessage message) {
+std::optional<std::string> ReplyLine::receive(InboundMessage message) {
     if (message.kind == InboundMessage::Kind::reply) {
-        if (requests_.empty()) {
-            replies_.push_back(std::move(message.object));
-        } else {
+        if (!requests_.empty()) {
             // One that gave up is already settled: its reply is dropped here.
             pop_front(requests_)->settle(nullptr, std::move(message.object));
+        } else if (replies_.size() < MAX_STRAY_REPLIES) {
+            replies_.push_back(std::move(message.object));
+        } else {
+            return "more than " + std::to_string(MAX_STRAY_REPLIES) + " replies arrived for no request";
         }
-        return;
+        return std::nullopt;
     }
     while (!event_waits_.empty() && event_waits_.front()->settled()) event_waits_.pop_front();
-    if (event_waits_.empty()) {
+    if (!event_waits_.empty()) {
+        pop_front(event_waits_)->settle(nullptr, std::move(message.object));
+    } else if (events_.size() < MAX_UNREAD_EVENTS) {
         events_.push_back(std::move(message.object));
     } else {
-        pop_front(event_waits_)->settle(nullptr, std::move(message.object));
+        return "more than " + std::to_string(MAX_UNREAD_EVENTS) + " events arrived unread";
     }
+    return std::nullopt;
 }
 
 void ReplyLine::await_event(const WaitPtr& wait) {

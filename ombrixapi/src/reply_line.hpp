@@ -14,6 +14,8 @@
 #include <deque>
 #include <exception>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace ombrixapi::detail {
 
@@ -59,7 +61,9 @@ public:
     void enrol(const WaitPtr& request);
     /// A reply settles the oldest request in line (one that gave up drops it), or waits for
     /// the next request to enrol; an event settles the oldest event wait or joins the queue.
-    void receive(InboundMessage message);
+    /// Returns why the message could not be kept when a queue is full (`MAX_UNREAD_EVENTS`,
+    /// `MAX_STRAY_REPLIES`): the connection must then fail, and the message is dropped.
+    std::optional<std::string> receive(InboundMessage message);
     /// Waits for the next event: a queued one settles it at once (later, through its executor).
     void await_event(const WaitPtr& wait);
     /// The connection has ended: every request in line and every event wait fails with

@@ -1,6 +1,7 @@
 #include "websocket_stream.hpp"
 
 #include "ombrixapi/errors.hpp"
+#include "ombrixapi/ombrix_request.hpp"
 
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/error.hpp>
@@ -74,6 +75,7 @@ asio::awaitable<void> open_websocket(WebSocketStream& stream, const WebSocketAdd
     timeouts.idle_timeout = websocket::stream_base::none();
     timeouts.keep_alive_pings = false;
     stream.set_option(timeouts);
+    stream.read_message_max(MAX_MESSAGE_BYTES);
     stream.set_option(websocket::stream_base::decorator(
         [](websocket::request_type& request) { request.erase(beast::http::field::user_agent); }));
     stream.text(true);

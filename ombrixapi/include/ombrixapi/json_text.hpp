@@ -20,10 +20,17 @@
 
 #include <boost/json/value.hpp>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace ombrixapi {
+
+/// How deeply a message the client reads may nest arrays and objects; a deeper one is
+/// refused. Far beyond anything a host sends (a model's parts tree is the deepest reply),
+/// and shallow enough that the recursive steps that later touch the value (copy, write,
+/// destroy) stay well within a thread's stack.
+inline constexpr std::size_t MAX_MESSAGE_NESTING = 2048;
 
 /// The wire text of `value`.
 std::string to_json_text(const boost::json::value& value);

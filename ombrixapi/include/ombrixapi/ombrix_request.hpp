@@ -46,6 +46,7 @@
 #include <boost/json/value.hpp>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <exception>
@@ -64,6 +65,18 @@ class Channel;
 /// The protocol version every request carries under "oSPlugin".
 inline constexpr const char* PROTOCOL_VERSION = "1.0.1";
 
+// Limits that hold a client to bounded memory whatever the host sends. Past any of them the
+// connection fails: every waiting and later request gets a `WebSocketError` saying which.
+
+/// The largest message the client reads: 16 MiB.
+inline constexpr std::size_t MAX_MESSAGE_BYTES = std::size_t{16} << 20;
+/// The most events that may wait in `event_queue()` unread: take them (`next_event`, or
+/// from the queue) as they come.
+inline constexpr std::size_t MAX_UNREAD_EVENTS = 10'000;
+/// The most replies that may arrive for no request (a host that answers what was never
+/// asked); each waits for the next request, which would take it as its own.
+inline constexpr std::size_t MAX_STRAY_REPLIES = 1'000;
+
 /// A client of the host's plugin API; see the top of this header.
 class OmbrixRequest {
 public:
@@ -78,7 +91,8 @@ public:
     /// host sent null.
     using optional_field = std::optional<boost::json::value>;
 
-    /// Opens nothing and sends nothing. `uri()` becomes "ws://{ip}:{port}/".
+    /// Opens nothing and sends nothing. `uri()` becomes "ws://{ip}:{port}/". Throws
+    /// `std::invalid_argument` for a port outside 1 to 65535.
     /// With `debug`, every request and reply is logged ("Sending request: ...",
     /// "Received response: ..."), with the value of every "Token" key masked. The
     /// connection tries `ip`'s addresses in `address_order`.
@@ -110,7 +124,8 @@ public:
     // ---- the request channel ----------------------------------------------------------
 
     /// Host events ({"Type": "Event", "Method": name, "Data": {...}}) in arrival order.
-    /// The client only appends; take events from the front when it suits you.
+    /// The client only appends; take events from the front when it suits you, before
+    /// `MAX_UNREAD_EVENTS` pile up.
     std::deque<json_object>& event_queue();
 
     /// The oldest host event, taken from `event_queue()`; waits for one when the queue is
