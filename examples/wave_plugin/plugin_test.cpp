@@ -85,12 +85,25 @@ int main() {
     expect(host.call([](simhost::SimulatedHost& h) { return h.open_connections(); }) == 0,
            "the plugin closes its connection");
 
-    // Second run: the host has forgotten the token; the plugin registers again.
+    // Second run: the host has forgotten the token; the plugin registers again. Where the
+    // platform has symbolic links, one stands in the token file's place and points at
+    // another file, which must not receive the token.
+    const auto other_file = folder / "other";
+    std::ofstream(other_file) << "someone else's";
+#ifndef _WIN32
+    std::filesystem::remove(settings.token_file);
+    std::filesystem::create_symlink(other_file, settings.token_file);
+#endif
     host.call([](simhost::SimulatedHost& h) { h.forget_tokens(); });
     expect(run_plugin(settings) == 0, "a run with a forgotten token ends with status 0");
     const auto new_tokens = host.call([](simhost::SimulatedHost& h) { return h.issued_tokens(); });
     expect(new_tokens.size() == 2 && file_text(settings.token_file) == new_tokens.back(),
            "a forgotten token is replaced by a new registration");
+    expect(file_text(other_file) == "someone else's", "the token is never written through a link");
+    expect(!std::filesystem::is_symlink(settings.token_file) &&
+               (std::filesystem::status(settings.token_file).permissions() & std::filesystem::perms::group_all) ==
+                   std::filesystem::perms::none,
+           "the new token file is its owner's alone");
 
     // No host: a clear failure, not a hang.
     const auto port = host.port();

@@ -11,8 +11,10 @@ namespace wave_plugin {
 // usable token (a note says why).
 std::optional<std::string> read_token(const std::filesystem::path& file);
 
-// Stores `token` in `file`, readable and writable by its owner alone: the token lets any
-// program act as this plugin. Throws std::runtime_error when the file cannot be written.
+// Stores `token` in `file`, readable and writable by its owner alone from the start: the
+// token lets any program act as this plugin. A new file takes the old one's place, so a
+// symbolic link there is replaced, never written through. Throws std::runtime_error when
+// the file cannot be written; the old token then stays as it was.
 void write_token(const std::filesystem::path& file, const std::string& token);
 
 }  // namespace wave_plugin
