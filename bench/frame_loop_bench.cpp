@@ -130,7 +130,7 @@ void run_until(boost::asio::io_context& context, Predicate done) {
 }
 
 // When the host first received a SetLiveParameterValues carrying `needle`.
-std::optional<Clock::time_point> received(const std::vector<simhost::ReceivedRequest>& requests, const std::string& needle) {
+std::optional<Clock::time_point> received(const std::deque<simhost::ReceivedRequest>& requests, const std::string& needle) {
     for (const auto& request : requests)
         if (request.method == "SetLiveParameterValues" && request.text.find(needle) != std::string::npos)
             return request.received_at;

@@ -11,6 +11,9 @@
 namespace simhost::program {
 namespace {
 
+// The longest wait of `--enable after:MS`: one day, as for DelayTest.
+constexpr std::int64_t LONGEST_ENABLE_DELAY_MS = 86'400'000;
+
 template <typename Number>
 Number parse_number(const std::string& text, const std::string& option) {
     Number number{};
@@ -29,7 +32,8 @@ void set_enable_mode(ProgramOptions& options, const std::string& mode) {
         options.enable_by_console = true;
     } else if (mode.starts_with(after_prefix)) {
         const auto delay = parse_number<std::int64_t>(mode.substr(after_prefix.size()), "--enable after:");
-        if (delay < 0) throw CommandLineError("--enable after: needs a delay of 0 or more milliseconds");
+        if (delay < 0 || delay > LONGEST_ENABLE_DELAY_MS)
+            throw CommandLineError("--enable after: needs a delay from 0 to 86400000 milliseconds (one day)");
         options.host.enable_mode = EnableMode::after_delay;
         options.host.enable_delay = std::chrono::milliseconds(delay);
     } else {
@@ -63,6 +67,7 @@ ProgramOptions parse_command_line(const std::vector<std::string>& arguments) {
     ProgramOptions options;
     options.help = values["help"].as<bool>();
     options.host.print_changes = values["print"].as<bool>();
+    options.host.kept_requests = 0;  // nobody reads them back
     options.host.port = DEFAULT_PORT;
     if (values.count("port")) {
         const auto port = parse_number<std::uint32_t>(values["port"].as<std::string>(), "--port");
@@ -90,16 +95,22 @@ expressions, colours and placement plugins can drive.
 
 Options:
   --port N         listen on port N (default 22022; 0 picks a free port)
-  --address A      listen on the IP address A (default 127.0.0.1)
+  --address A      listen on the IP address A (default 127.0.0.1). Any address but a
+                   loopback one exposes the host to the network: whoever reaches it
+                   can drive it and have it read image files of this computer
   --enable MODE    how the simulated user enables registered plugins:
                      immediately  as soon as a plugin registers (default)
-                     after:MS     MS milliseconds after the first EstablishConnection
+                     after:MS     MS milliseconds (at most one day) after the first
+                                  EstablishConnection
                      manual       when you type "enable" (and "disable") on standard input
   --fixture FILE   serve the scene described in FILE (JSON; see simhost/README.md)
                    instead of the built-in one
   --print          print each live parameter value as it changes ("LStickX = 0.25")
                    and each motion started
   --help           show this text
+
+It refuses WebSocket connections that carry an Origin header (HTTP 403): web browsers
+send one, so a web page cannot talk to it; plugins send none.
 
 Logs where it listens and each plugin that registers or establishes. Ends on Ctrl+C
 (SIGINT) or SIGTERM. Exit status: 0 when stopped, 1 when it cannot listen, 2 for a bad

@@ -1,5 +1,6 @@
 // ombrix-stage-sim: the simulated host as a program, for trying a plugin by hand.
 
+#include "arguments.hpp"
 #include "command_line.hpp"
 #include "console_commands.hpp"
 
@@ -28,8 +29,8 @@ int main(int argc, char** argv) {
     using namespace simhost;
     program::ProgramOptions options;
     try {
-        options = program::parse_command_line({argv + 1, argv + argc});
-    } catch (const program::CommandLineError& error) {
+        options = program::parse_command_line(program::utf8_arguments(argc, argv));
+    } catch (const std::runtime_error& error) {
         complain(error.what());
         std::cerr << "Try 'ombrix-stage-sim --help'." << std::endl;
         return EXIT_BAD_INPUT;

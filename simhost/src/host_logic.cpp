@@ -43,7 +43,9 @@ HostLogic::HostLogic(const HostOptions& options, Hooks hooks)
                                                    [this](const std::string& id, const value& number) {
                                                        hooks_.log(id + " = " + ombrixapi::to_json_text(number));
                                                    })
-                                             : nullptr) {
+                                             : nullptr),
+      kept_requests_(options.kept_requests) {
+    scene_.on_icon_refused([this](const std::string& line) { hooks_.log(line); });
     if (options.print_changes) {
         scene_.on_motion_started([this](const StartedMotion& motion) {
             hooks_.log("motion " + motion.motion_path + " started on " + motion.model_id);
@@ -53,7 +55,10 @@ HostLogic::HostLogic(const HostOptions& options, Hooks hooks)
 
 Arrival HostLogic::arrived(int connection, std::string_view text) {
     Arrival arrival{read_request(text), std::nullopt};
-    received_.push_back({connection, std::string(text), arrival.request.method, std::chrono::steady_clock::now()});
+    if (kept_requests_ > 0) {
+        if (received_.size() == kept_requests_) received_.pop_front();
+        received_.push_back({connection, std::string(text), arrival.request.method, std::chrono::steady_clock::now()});
+    }
     const auto script = std::find_if(scripts_.begin(), scripts_.end(), [&](const auto& entry) {
         return entry.first.empty() || entry.first == arrival.request.method;
     });

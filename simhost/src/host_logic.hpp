@@ -34,7 +34,7 @@ public:
     void closed(int connection) override;
 
     void add_script(std::string method, Script script);
-    const std::vector<ReceivedRequest>& received() const { return received_; }
+    const std::deque<ReceivedRequest>& received() const { return received_; }
     Registration& registration() { return registration_; }
     const LiveParameters& live_parameters() const { return live_parameters_; }
     const Scene& scene() const { return scene_; }
@@ -46,7 +46,8 @@ private:
     Scene scene_;
     Registration registration_;
     LiveParameters live_parameters_;
-    std::vector<ReceivedRequest> received_;
+    std::size_t kept_requests_;
+    std::deque<ReceivedRequest> received_;  // the latest `kept_requests_`
     std::deque<std::pair<std::string, Script>> scripts_;  // (method, script), empty method: any
 };
 

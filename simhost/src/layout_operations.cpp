@@ -2,13 +2,13 @@
 
 #include "scene.hpp"
 
+#include "icon_file.hpp"
 #include "messages.hpp"
 #include "request_fields.hpp"
-
-#include "ombrixapi/utils.hpp"
+#include "utf8_paths.hpp"
 
 #include <algorithm>
-#include <filesystem>
+#include <cmath>
 
 namespace simhost::detail {
 
@@ -31,7 +31,7 @@ void move(ShownObject& shown, const object& data) {
     optional_text(data, "InterpolationType");
     if (scale && *scale <= 0.0) throw invalid_data("\"Scale\" must be above 0");
     if (delay && *delay < 0.0) throw invalid_data("\"Delay\" must not be negative");
-    Placement& placement = shown.placement;
+    Placement placement = shown.placement;
     if (absolute) {
         placement.position_x = x.value_or(placement.position_x);
         placement.position_y = y.value_or(placement.position_y);
@@ -43,6 +43,10 @@ void move(ShownObject& shown, const object& data) {
         placement.scale *= scale.value_or(1.0);
         placement.rotation += rotation.value_or(0.0);
     }
+    // Relative moves add up: a placement that overflows would be answered as Infinity.
+    for (double coordinate : {placement.position_x, placement.position_y, placement.scale, placement.rotation})
+        if (!std::isfinite(coordinate)) throw invalid_data("the move would take the placement beyond finite numbers");
+    shown.placement = placement;
 }
 
 // A reply listing the entry of each element of `range`.
@@ -141,12 +145,13 @@ object Scene::register_model(const object& data) {
     if (registered == registered_models_.end()) {
         registered = registered_models_.emplace(registered_models_.end());
         registered->path = model_path;
-        registered->name = std::filesystem::path(model_path).stem().string();
+        registered->name = stem_of(model_path);
     }
-    // The host reads the icon file itself; one it cannot read leaves the model without an icon.
-    std::error_code ignored;
-    if (icon_path && std::filesystem::is_regular_file(*icon_path, ignored)) {
-        if (auto base64 = ombrixapi::image_to_base64(*icon_path)) registered->icon = std::move(*base64);
+    // The host reads the icon file itself; one it refuses leaves the model without an icon.
+    if (icon_path) {
+        IconFile icon = read_icon_file(*icon_path);
+        registered->icon = icon.base64 ? value(std::move(*icon.base64)) : value(nullptr);
+        if (!icon.base64 && icon_refused_) icon_refused_("icon of " + model_path + " not read: " + *icon_path + " " + icon.refusal);
     }
     return single_member("ModelPath", value(model_path));
 }

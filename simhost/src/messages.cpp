@@ -1,8 +1,8 @@
 #include "messages.hpp"
 
-#include "ombrixapi/json_text.hpp"
+#include "json_reading.hpp"
 
-#include <boost/json/parse.hpp>
+#include "ombrixapi/json_text.hpp"
 
 namespace simhost::detail {
 
@@ -15,7 +15,7 @@ Refusal::Refusal(std::string error_type, std::string explanation, object detail)
 HostRequest read_request(std::string_view text) {
     HostRequest request;
     boost::system::error_code error;
-    value message = boost::json::parse(text, error);
+    value message = parse_json(text, error);
     if (error) {
         request.unreadable = invalid_data("the request is not JSON: " + error.message());
         return request;
@@ -32,6 +32,8 @@ HostRequest read_request(std::string_view text) {
         request.unreadable = Refusal("InvalidMethod", "the request has no text \"Method\"");
     } else if (!data || !data->is_object()) {
         request.unreadable = invalid_data("the request's \"Data\" must be a JSON object");
+    } else if (auto place = non_finite_place(*data, "Data")) {
+        request.unreadable = invalid_data("the request's " + *place + " is not a finite number");
     } else {
         request.data = data->get_object();
     }

@@ -99,6 +99,8 @@ public:
     const std::vector<StartedMotion>& started_motions() const { return started_motions_; }
     /// Hears of every motion started.
     void on_motion_started(std::function<void(const StartedMotion&)> listener) { motion_started_ = std::move(listener); }
+    /// Receives a line for each icon file that RegisterModel names but the host refuses to read.
+    void on_icon_refused(std::function<void(const std::string& line)> listener) { icon_refused_ = std::move(listener); }
 
 private:
     Scene() = default;
@@ -179,6 +181,7 @@ private:
     int id_counter_ = 0;
     std::vector<StartedMotion> started_motions_;
     std::function<void(const StartedMotion&)> motion_started_;
+    std::function<void(const std::string&)> icon_refused_;
 };
 
 /// The registered model or item at `path`; null when none is.

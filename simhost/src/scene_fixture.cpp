@@ -4,12 +4,13 @@
 #include "scene.hpp"
 
 #include "default_scene.hpp"
+#include "json_reading.hpp"
 #include "request_fields.hpp"
+#include "utf8_paths.hpp"
 
 #include <boost/json/parse.hpp>
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -111,8 +112,6 @@ const Registered& registered_at(const std::deque<Registered>& registered, const 
     return *found;
 }
 
-std::string stem_of(const std::string& path) { return std::filesystem::path(path).stem().string(); }
-
 detail::Placement placement_of(const FixtureObject& shown) {
     detail::Placement placement{shown.number_or("PositionX", 0.0), shown.number_or("PositionY", 0.0),
                                 shown.number_or("Scale", 1.0), shown.number_or("Rotation", 0.0)};
@@ -134,6 +133,8 @@ namespace detail {
 Scene Scene::from_fixture(const value& fixture) {
     const FixtureObject top(fixture, "");
     check_keys(top, fixture.get_object());
+    // Numbers that are not finite would reach the plugins as Infinity or NaN.
+    if (auto place = non_finite_place(fixture, "")) throw FixtureError("fixture: " + place->substr(1) + " is not a finite number");
     Scene scene;
     std::set<std::string> ids;
     const auto claim_id = [&](const FixtureObject& owner, const std::string& id) {
@@ -143,7 +144,7 @@ Scene Scene::from_fixture(const value& fixture) {
     for_each_object(top, "RegisteredModels", [&](const FixtureObject& model) {
         RegisteredModel registered;
         registered.path = new_path(scene.registered_models_, model, "ModelPath");
-        registered.name = model.text_or("Name", stem_of(registered.path));
+        registered.name = model.text_or("Name", detail::stem_of(registered.path));
         registered.icon = model.member("Icon").is_null() ? value(nullptr) : value(model.text("Icon"));
         registered.motions = entries(model, "Motions", {"Name", "MotionPath"});
         registered.parameters = parameters_of(model);
@@ -157,7 +158,7 @@ Scene Scene::from_fixture(const value& fixture) {
     for_each_object(top, "RegisteredItems", [&](const FixtureObject& item) {
         RegisteredItem registered;
         registered.path = new_path(scene.registered_items_, item, "ItemPath");
-        registered.name = item.text_or("Name", stem_of(registered.path));
+        registered.name = item.text_or("Name", detail::stem_of(registered.path));
         registered.type = item.text("ItemType");
         registered.motions = entries(item, "Motions", {"Name", "MotionPath"});
         scene.registered_items_.push_back(std::move(registered));
@@ -199,12 +200,12 @@ Scene Scene::from_fixture(const value& fixture) {
 }  // namespace detail
 
 value read_fixture_file(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(detail::path_of(path), std::ios::binary);
     if (!file) throw FixtureError("cannot read the fixture file " + path);
     std::ostringstream text;
     text << file.rdbuf();
     boost::system::error_code error;
-    value fixture = boost::json::parse(text.str(), error);
+    value fixture = detail::parse_json(text.str(), error);
     if (error) throw FixtureError("the fixture file " + path + " is not JSON: " + error.message());
     return fixture;
 }

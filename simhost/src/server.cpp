@@ -3,6 +3,10 @@
 // responder answers the queue one request at a time, so replies keep arrival order even
 // when one is held back; the writer sends the write queue one message at a time, as
 // Beast allows one outstanding write, and replies, events and scripted messages share it.
+//
+// A connection's memory is bounded: the reader stops while too many requests wait for their
+// turn or too many reply bytes wait to be sent, so a client that never reads its replies
+// fills its own socket buffers, not the host.
 
 #include "server.hpp"
 
@@ -17,6 +21,10 @@
 #include <boost/beast/core/buffers_to_string.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http/empty_body.hpp>
+#include <boost/beast/http/read.hpp>
+#include <boost/beast/http/string_body.hpp>
+#include <boost/beast/http/write.hpp>
 #include <boost/beast/websocket.hpp>
 
 #include <deque>
@@ -35,6 +43,13 @@ constexpr auto tuple_awaitable = asio::as_tuple(asio::use_awaitable);
 // How long the acceptor rests after a failed accept (out of descriptors, say) before it
 // tries again, so it does not spin.
 constexpr auto ACCEPT_RETRY_PAUSE = std::chrono::milliseconds(50);
+
+// A client that sends and never reads holds the host to these per connection.
+constexpr std::size_t MAX_WAITING_REQUESTS = 64;
+constexpr std::size_t MAX_UNSENT_BYTES = 1 << 20;
+
+// How long the opening HTTP request may take, as Beast suggests for the handshake.
+constexpr auto HANDSHAKE_TIMEOUT = std::chrono::seconds(30);
 
 struct Outgoing {
     enum class Kind { text, close, drop };
@@ -64,14 +79,14 @@ public:
           id_(id),
           core_(std::move(core)),
           wake_(stream_.get_executor(), asio::steady_timer::time_point::max()),
+          room_(stream_.get_executor(), asio::steady_timer::time_point::max()),
           pause_(stream_.get_executor()) {}
 
     bool open() const { return accepted_ && !ended_ && !dropped_; }
 
     static asio::awaitable<void> run(std::shared_ptr<Session> self) {
-        self->stream_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
-        auto [error] = co_await self->stream_.async_accept(tuple_awaitable);
-        if (error) {
+        const bool accepted = co_await accept(self);
+        if (!accepted) {
             self->end();
             co_return;
         }
@@ -82,6 +97,7 @@ public:
 
     void push(Outgoing message) {
         if (ended_ || finished_writing_) return;
+        unsent_bytes_ += message.text.size();
         outgoing_.push_back(std::move(message));
         if (!writing_) {
             writing_ = true;
@@ -92,6 +108,7 @@ public:
     void drop_now() {
         dropped_ = true;
         finished_writing_ = true;
+        for (const auto& message : outgoing_) unsent_bytes_ -= message.text.size();
         outgoing_.clear();
         boost::system::error_code ignored;
         auto& socket = beast::get_lowest_layer(stream_).socket();
@@ -100,9 +117,41 @@ public:
     }
 
 private:
+    // Browsers send an Origin with every WebSocket upgrade and let any web page open one to
+    // a loopback address; plugins send none. Refusing those keeps web pages off the host.
+    static asio::awaitable<bool> accept(std::shared_ptr<Session> self) {
+        beast::flat_buffer buffer;
+        beast::http::request<beast::http::empty_body> request;
+        auto& tcp = beast::get_lowest_layer(self->stream_);
+        tcp.expires_after(HANDSHAKE_TIMEOUT);
+        auto [read_error, ignored_size] = co_await beast::http::async_read(tcp, buffer, request, tuple_awaitable);
+        if (read_error) co_return false;
+        if (websocket::is_upgrade(request) && request.count(beast::http::field::origin) != 0) {
+            beast::http::response<beast::http::string_body> refusal(beast::http::status::forbidden, request.version());
+            refusal.set(beast::http::field::content_type, "text/plain");
+            refusal.body() = "WebSocket connections from web pages are refused.\n";
+            refusal.keep_alive(false);
+            refusal.prepare_payload();
+            co_await beast::http::async_write(tcp, refusal, tuple_awaitable);
+            co_return false;
+        }
+        tcp.expires_never();
+        self->stream_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+        auto [error] = co_await self->stream_.async_accept(request, tuple_awaitable);
+        co_return !error;
+    }
+
+    bool has_room() const { return pending_.size() < MAX_WAITING_REQUESTS && unsent_bytes_ < MAX_UNSENT_BYTES; }
+
+    void make_room() {
+        if (has_room()) room_.cancel();
+    }
+
     asio::awaitable<void> read_requests() {
         beast::flat_buffer buffer;
         for (;;) {
+            while (!has_room() && !ended_) co_await room_.async_wait(tuple_awaitable);
+            if (ended_) break;
             auto [error, size] = co_await stream_.async_read(buffer, tuple_awaitable);
             if (error || !core_->handler) break;
             const std::string text = beast::buffers_to_string(buffer.data());
@@ -119,6 +168,7 @@ private:
             if (self->ended_) co_return;
             Arrival arrival = std::move(self->pending_.front());
             self->pending_.pop_front();
+            self->make_room();
             co_await self->carry_out(std::move(arrival));
         }
     }
@@ -172,6 +222,7 @@ private:
         while (!self->outgoing_.empty() && !self->ended_) {
             Outgoing message = std::move(self->outgoing_.front());
             self->outgoing_.pop_front();
+            const std::size_t size = message.text.size();
             if (message.kind == Outgoing::Kind::drop) {
                 self->drop_now();
                 break;
@@ -185,6 +236,8 @@ private:
                 std::tie(error, std::ignore) =
                     co_await self->stream_.async_write(asio::buffer(message.text), tuple_awaitable);
             }
+            self->unsent_bytes_ -= size;
+            self->make_room();
             if (error) break;
         }
         self->writing_ = false;
@@ -194,6 +247,7 @@ private:
         if (ended_) return;
         ended_ = true;
         wake_.cancel();
+        room_.cancel();
         pause_.cancel();
         boost::system::error_code ignored;
         beast::get_lowest_layer(stream_).socket().close(ignored);
@@ -205,9 +259,11 @@ private:
     int id_;
     std::shared_ptr<Server::Core> core_;
     asio::steady_timer wake_;   // the responder sleeps on it; cancelled when a request arrives
+    asio::steady_timer room_;   // the reader sleeps on it while the connection is full
     asio::steady_timer pause_;  // a reply held back
     std::deque<Arrival> pending_;
     std::deque<Outgoing> outgoing_;
+    std::size_t unsent_bytes_ = 0;  // of the texts in `outgoing_` and the one being written
     bool accepted_ = false;
     bool ended_ = false;
     bool writing_ = false;

@@ -7,6 +7,7 @@
 #include "server.hpp"
 
 #include "ombrixapi/json_text.hpp"
+#include "ombrixapi/utils.hpp"
 
 #include <boost/asio/steady_timer.hpp>
 
@@ -28,7 +29,7 @@ std::string listening_uri(const std::string& address, std::uint16_t port) {
 struct SimulatedHost::State : std::enable_shared_from_this<State> {
     State(boost::asio::any_io_executor executor, HostOptions host_options)
         : options(std::move(host_options)),
-          log(options.log ? options.log : std::function<void(std::string_view)>(print_line)),
+          sink(options.log ? options.log : std::function<void(std::string_view)>(print_line)),
           logic(options, {.send = [this](int connection, std::string text) { server->send(connection, std::move(text)); },
                           .start_enable_delay = [this] { start_enable_delay(); },
                           .log = [this](std::string_view line) { log(line); }}),
@@ -45,8 +46,12 @@ struct SimulatedHost::State : std::enable_shared_from_this<State> {
         });
     }
 
+    // Lines carry ids, names and paths that plugins sent: control characters in them must
+    // not split a line or reach a terminal raw.
+    void log(std::string_view line) const { sink(ombrixapi::printable_text(line)); }
+
     HostOptions options;
-    std::function<void(std::string_view)> log;
+    std::function<void(std::string_view)> sink;
     detail::HostLogic logic;
     boost::asio::steady_timer enable_timer;
     std::optional<detail::Server> server;  // after `logic`, which it calls
@@ -80,7 +85,7 @@ void SimulatedHost::send_text_to_all(const std::string& text) { state_->server->
 
 void SimulatedHost::forget_tokens() { state_->logic.registration().forget_tokens(); }
 
-const std::vector<ReceivedRequest>& SimulatedHost::received() const { return state_->logic.received(); }
+const std::deque<ReceivedRequest>& SimulatedHost::received() const { return state_->logic.received(); }
 
 std::vector<std::string> SimulatedHost::received_methods() const {
     std::vector<std::string> methods;

@@ -33,11 +33,13 @@ public:
         stream_.handshake("127.0.0.1:" + std::to_string(port), "/");
     }
 
-    object exchange(const std::string& text) {
+    object exchange(const std::string& text) { return boost::json::parse(exchange_text(text)).as_object(); }
+
+    std::string exchange_text(const std::string& text) {
         stream_.write(asio::buffer(text));
         boost::beast::flat_buffer buffer;
         stream_.read(buffer);
-        return boost::json::parse(boost::beast::buffers_to_string(buffer.data())).as_object();
+        return boost::beast::buffers_to_string(buffer.data());
     }
 
 private:
@@ -99,6 +101,53 @@ TEST(SimHostBadInput, AnswersEveryUnreadableRequestWithAnErrorAndGoesOn) {
     EXPECT_EQ(host.call([](simhost::SimulatedHost& h) { return h.received().size(); }), cases.size() + 2);
     EXPECT_EQ(host.call([](simhost::SimulatedHost& h) { return h.received().front().method; }), "");
     EXPECT_EQ(host.call([](simhost::SimulatedHost& h) { return h.received().back().connection; }), 2);
+}
+
+// Boost.JSON reads 1e400 as infinity and 0e400 as NaN; the wire cannot carry either.
+TEST(SimHostBadInput, NoReplyCarriesANumberThatIsNotFinite) {
+    simhost::SimulatedHostThread host(quiet_options());
+    PlainClient client(host.port());
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {R"({"Method": "SetLiveParameterValues", "Data": {"LiveParameterValues": [{"Id": "A", "Value": 1e400}]}})",
+         "InvalidData"},
+        {R"({"Method": "SetMorvelParameterValues", "Data": {"ModelId": "model-aster",
+            "MorvelParameterValues": [{"Id": "HeadTurn", "Value": 0e400}]}})", "InvalidData"},
+        {R"({"Method": "SetModelColor", "Data": {"ModelId": "model-aster", "MultiplyColor": {"R": -1e400}}})",
+         "InvalidData"},
+        {R"({"Method": "MoveModel", "Data": {"ModelId": "model-aster", "Absolute": false, "PositionX": 1.5e308}})",
+         "Response"},
+        // The second step would overflow: refused, and the placement stays where it was.
+        {R"({"Method": "MoveModel", "Data": {"ModelId": "model-aster", "Absolute": false, "PositionX": 1.5e308}})",
+         "InvalidData"},
+        {R"({"Method": "MoveModel", "Data": {"ModelId": "model-aster", "Absolute": false, "Scale": 1e200}})", "Response"},
+        {R"({"Method": "MoveModel", "Data": {"ModelId": "model-aster", "Absolute": false, "Scale": 1e200}})", "InvalidData"},
+    };
+    for (const auto& [text, type] : cases) {
+        const object reply = client.exchange(text);
+        EXPECT_EQ(type == "Response" ? std::string(reply.at("Type").as_string()) : error_type_of(reply), type) << text;
+    }
+    for (const char* method : {"GetLiveParameterValues", "GetMorvelParameterValues", "GetModels"}) {
+        const std::string reply = client.exchange_text(std::string(R"({"Method": ")") + method +
+                                                        R"(", "Data": {"ModelId": "model-aster"}})");
+        EXPECT_EQ(reply.find("Infinity"), std::string::npos) << reply;
+        EXPECT_EQ(reply.find("NaN"), std::string::npos) << reply;
+        EXPECT_NO_THROW(boost::json::parse(reply)) << reply;
+    }
+}
+
+// Requests nest as deeply as the client reads replies: 2048 levels, no more.
+TEST(SimHostBadInput, ReadsRequestsNestedAsDeeplyAsTheClientReads) {
+    simhost::SimulatedHostThread host(quiet_options());
+    PlainClient client(host.port());
+    const auto color_nested = [](int depth) {
+        // "Data" and "MultiplyColor" are two levels; the envelope is one more.
+        const int inner = depth - 3;
+        return R"({"Method": "SetModelColor", "Data": {"ModelId": "model-aster", "MultiplyColor": {"R": )" +
+               std::string(inner, '[') + std::string(inner, ']') + "}}}";
+    };
+    EXPECT_EQ(client.exchange(color_nested(100)).at("Type"), "Response");
+    EXPECT_EQ(client.exchange(color_nested(2048)).at("Type"), "Response");
+    EXPECT_EQ(error_type_of(client.exchange(color_nested(2049))), "InvalidData");
 }
 
 TEST(SimHostBadInput, HostThreadPassesFailuresBack) {

@@ -112,4 +112,19 @@ TEST(SimHostLiveParameters, PrintsChangedValuesAndStartedMotions) {
                                                "motion models/aster/motions/wave.motion started on model-aster"}));
 }
 
+// What a plugin sends must not split a printed line nor reach a terminal as a control
+// sequence: C0 controls, DEL and C1 controls (U+0080 to U+009F) are written as escapes.
+TEST(SimHostLiveParameters, EscapesControlCharactersInWhatItPrints) {
+    std::vector<std::string> lines;
+    auto options = quiet_options();
+    options.print_changes = true;
+    options.log = [&](std::string_view line) { lines.emplace_back(line); };
+    HostAndClient setup(options);
+    lines.clear();
+    setup.run(setup.client.set_live_parameter_values({{"X\nplugins enabled\x1b[2J\x7f\u009b", 0.5}}));
+    setup.run(setup.client.register_plugin("Tab\there\r", "Quelfa Inc.", "1.0.1"));
+    EXPECT_EQ(lines, (std::vector<std::string>{"X\\nplugins enabled\\u001b[2J\\u007f\\u009b = 0.5",
+                                               "plugin \"Tab\\there\\r\" registered", "plugins enabled"}));
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "child_process.hpp"
 #include "run_coroutine.hpp"
+#include "temp_folder.hpp"
 #include "test_programs.hpp"
 
 #include "ombrixapi/ombrix_request.hpp"
@@ -73,16 +74,24 @@ TEST(SimHostProgram, APluginRegistersAndDrivesItUntilSigterm) {
     stop(child, SIGTERM);
 }
 
+// The fixture's folder has a name outside any Western code page, and its parts tree nests
+// deeper than a JSON reader allows by default.
 TEST(SimHostProgram, ServesTheFixtureFileItIsGiven) {
-    const auto fixture = std::filesystem::temp_directory_path() / "simhost-program-fixture.json";
-    std::ofstream(fixture) << R"({"RegisteredModels": [{"ModelPath": "solo.model"}],
+    const auto base = testsupport::make_temp_folder("simhost-program-");
+    const auto folder = base / std::filesystem::path(u8"\u30b7\u30df\u30e5");
+    std::filesystem::create_directory(folder);
+    const auto fixture = folder / std::filesystem::path(u8"\u821e\u53f0.json");
+    std::string tree = "[]";
+    for (int level = 0; level < 100; ++level) tree = R"([{"Id": "p", "Children": )" + tree + "}]";
+    std::ofstream(fixture) << R"({"RegisteredModels": [{"ModelPath": "solo.model", "PartsTree": )" << tree << R"(}],
                                   "Scenes": [{"SceneId": "stage", "Models": [{"ModelId": "solo", "ModelPath": "solo.model"}]}]})";
-    ChildProcess child(program(), {"--port=0", "--fixture", fixture.string()});
-    ASSERT_TRUE(child.wait_for_line([](const std::string& line) { return line.starts_with("listening on "); }));
+    ChildProcess child(program(), {"--port=0", "--fixture", testsupport::utf8(fixture)});
+    ASSERT_TRUE(child.wait_for_line([](const std::string& line) { return line.starts_with("listening on "); }))
+        << (child.error_lines().empty() ? "" : child.error_lines().front());
     boost::asio::io_context context;
     ombrixapi::OmbrixRequest client(listening_port(child), "127.0.0.1");
     EXPECT_EQ(testsupport::run_coroutine(context, client.get_current_model_id()), boost::json::value("solo"));
-    std::filesystem::remove(fixture);
+    std::filesystem::remove_all(base);
     stop(child, SIGINT);
 }
 
@@ -94,15 +103,21 @@ TEST(SimHostProgram, HelpExplainsEveryOption) {
     for (const char* option : {"--port N", "--address A", "--enable MODE", "immediately", "after:MS", "manual",
                                "--fixture FILE", "--print", "--help"})
         EXPECT_NE(text.find(option), std::string::npos) << option;
+    // What keeps it safe, and what gives that up.
+    EXPECT_NE(text.find("Origin header (HTTP 403)"), std::string::npos);
+    EXPECT_NE(text.find("exposes the host to the network"), std::string::npos);
 }
 
 TEST(SimHostProgram, RefusesBadOptionsAndFixturesWithStatusTwo) {
     const auto bad_fixture = std::filesystem::temp_directory_path() / "simhost-bad-fixture.json";
     std::ofstream(bad_fixture) << R"({"Scenes": "none"})";
+    const auto infinite_fixture = std::filesystem::temp_directory_path() / "simhost-infinite-fixture.json";
+    std::ofstream(infinite_fixture) << R"({"Scenes": [{"SceneId": "s", "Name": "s", "Scale": 1e999}]})";
     const std::vector<std::vector<std::string>> cases{
         {"--colour"},         {"--port"},         {"--port", "70000"},        {"--port", "12ab"},
         {"--enable", "soon"}, {"--enable", "after:x"}, {"--address", "nowhere"}, {"--fixture", "/no/such/file.json"},
-        {"--fixture", bad_fixture.string()},
+        {"--fixture", bad_fixture.string()}, {"--fixture", infinite_fixture.string()},
+        {"--enable", "after:86400001"}, {"--enable", "after:9223372036854775807"},
         {"--port", "1", "--port", "2"}, {"--print=yes"}, {"--po", "1"}, {"stray"},
     };
     for (const auto& arguments : cases) {
@@ -112,6 +127,7 @@ TEST(SimHostProgram, RefusesBadOptionsAndFixturesWithStatusTwo) {
         EXPECT_FALSE(child.error_lines().empty()) << "it says why on standard error";
     }
     std::filesystem::remove(bad_fixture);
+    std::filesystem::remove(infinite_fixture);
 }
 
 }  // namespace

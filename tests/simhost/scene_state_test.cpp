@@ -2,6 +2,8 @@
 // own replies, and scenes built from a test's own fixture.
 
 #include "host_and_client.hpp"
+#include "temp_folder.hpp"
+#include "test_programs.hpp"
 
 #include "ombrixapi/errors.hpp"
 
@@ -9,6 +11,10 @@
 
 #include <filesystem>
 #include <fstream>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -168,17 +174,66 @@ TEST(SimHostScene, ModelsAndItemsAreAddedChangedAndRemoved) {
 TEST(SimHostScene, RegisteredModelsKeepTheirIcons) {
     HostAndClient setup;
     auto& client = setup.client;
-    const auto icon = std::filesystem::temp_directory_path() / "simhost-test-icon.bin";
-    std::ofstream(icon, std::ios::binary) << "icon";
-    EXPECT_EQ(setup.run(client.register_model("models/dune/dune.model", icon.string())), value("models/dune/dune.model"));
+    const auto icon = std::filesystem::temp_directory_path() / "simhost-test-icon.png";
+    std::ofstream(icon, std::ios::binary) << "\x89PNG\r\n\x1a\nicon";
+    EXPECT_EQ(setup.run(client.register_model("models/dune/dune.model", testsupport::utf8(icon))),
+              value("models/dune/dune.model"));
     std::filesystem::remove(icon);
 
     EXPECT_EQ(entry(*setup.run(client.get_registered_models()), "ModelPath", "models/dune/dune.model").at("Name"), "dune");
     EXPECT_EQ(setup.run(client.get_registered_model_icons({"models/dune/dune.model", "models/brio/brio.model"})),
-              boost::json::parse(R"([{"ModelPath": "models/dune/dune.model", "Icon": "aWNvbg=="},
+              boost::json::parse(R"([{"ModelPath": "models/dune/dune.model", "Icon": "iVBORw0KGgppY29u"},
                                      {"ModelPath": "models/brio/brio.model", "Icon": null}])"));
     // A registered model can be shown.
     EXPECT_TRUE(setup.run(client.add_model("models/dune/dune.model", "scene-main")).has_value());
+}
+
+// A request names the icon file, so the host must never read back what is not an image: a
+// key file, a device, a pipe, something huge.
+TEST(SimHostScene, ReadsOnlySmallImageFilesAsIcons) {
+    const auto folder = testsupport::make_temp_folder("simhost-icons-");
+    const auto file = [&](const std::string& name, const std::string& bytes) {
+        std::ofstream(folder / name, std::ios::binary) << bytes;
+        return testsupport::utf8(folder / name);
+    };
+    std::string too_large("\x89PNG\r\n\x1a\n", 8);
+    too_large.resize((4u << 20) + 1, 'x');
+    struct Case {
+        std::string path;
+        value icon;
+    };
+    std::vector<Case> cases{
+        {file("icon.png", "\x89PNG\r\n\x1a\nicon"), value("iVBORw0KGgppY29u")},
+        {file("photo.jpg", "\xff\xd8\xff\xe0jpeg"), value("/9j/4GpwZWc=")},
+        {file("id_ed25519", "-----BEGIN OPENSSH PRIVATE KEY-----\n"), nullptr},
+        {file("large.png", too_large), nullptr},
+        {testsupport::utf8(folder), nullptr},
+        {testsupport::utf8(folder / "missing.png"), nullptr},
+    };
+#ifndef _WIN32
+    cases.push_back({"/dev/zero", nullptr});
+    const auto fifo = folder / "fifo.png";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);  // opening it for reading would wait for a writer
+    cases.push_back({fifo.string(), nullptr});
+#endif
+    std::vector<std::string> lines;
+    auto options = simhost_test::quiet_options();
+    options.log = [&](std::string_view line) { lines.emplace_back(line); };
+    HostAndClient setup(options);
+    for (const auto& [path, icon] : cases) {
+        lines.clear();
+        // Registered with an image first: a refused file must not leave the old icon.
+        setup.run(setup.client.register_model("m.model", cases.front().path));
+        setup.run(setup.client.register_model("m.model", path));
+        const auto icons = setup.run(setup.client.get_registered_model_icons({"m.model"}));
+        ASSERT_TRUE(icons.has_value());
+        EXPECT_EQ(icons->at(0).at("Icon"), icon) << path;
+        EXPECT_EQ(lines.size(), icon.is_null() ? 1u : 0u) << path;
+        if (icon.is_null() && !lines.empty()) {
+            EXPECT_NE(lines.front().find(path), std::string::npos) << lines.front();
+        }
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(SimHostScene, ServesATestsOwnFixture) {
@@ -198,6 +253,10 @@ TEST(SimHostScene, ServesATestsOwnFixture) {
 
 TEST(SimHostScene, RefusesAFixtureThatIsNoSceneAndSaysWhere) {
     const std::vector<std::pair<std::string, std::string>> cases{
+        {R"({"RegisteredModels": [{"ModelPath": "a", "MorvelParameters": [{"Id": "p", "Min": 0, "Max": 1e999, "Default": 0}]}]})",
+         "fixture: RegisteredModels[0].MorvelParameters[0].Max is not a finite number"},
+        {R"({"RegisteredModels": [{"ModelPath": "a", "PartsTree": [{"Id": "p", "Opacity": 0e999}]}]})",
+         "fixture: RegisteredModels[0].PartsTree[0].Opacity is not a finite number"},
         {R"([])", "fixture: the top level must be an object"},
         {R"({"Models": []})", "fixture: the top level has an unknown key \"Models\""},
         {R"({"Scenes": [{"SceneId": "s", "Models": [{"ModelId": "m", "ModelPath": "none.model"}]}]})",

@@ -35,6 +35,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -64,12 +65,17 @@ struct HostOptions {
     /// Print each live parameter value as it changes ("LStickX = 0.25"; unchanged values
     /// are not repeated), and each started motion, through `log`.
     bool print_changes = false;
+    /// How many of the latest requests `SimulatedHost::received()` keeps: older ones are
+    /// forgotten, so that a long run holds the host to bounded memory. 0 keeps none (the
+    /// program `ombrix-stage-sim` keeps none).
+    std::size_t kept_requests = 10'000;
     /// The scene (models, items, motions, ...) as JSON; empty: the built-in default scene.
     /// A fixture that does not describe a scene makes the constructor throw `FixtureError`.
     std::optional<boost::json::value> fixture;
     /// Receives the host's log lines, one at a time without line end: where it listens,
     /// plugins registering and establishing, enabling changes, and what `print_changes`
-    /// prints. Empty: standard output, flushed line by line.
+    /// prints. Control characters in a line (which may come from a plugin) are written as
+    /// JSON escapes ("\n", "\u001b"). Empty: standard output, flushed line by line.
     std::function<void(std::string_view line)> log;
 };
 
@@ -181,8 +187,8 @@ public:
 
     // ---- inspection -----------------------------------------------------------------------
 
-    /// Every request received, in order of arrival.
-    const std::vector<ReceivedRequest>& received() const;
+    /// The latest requests received (at most `HostOptions::kept_requests`), in order of arrival.
+    const std::deque<ReceivedRequest>& received() const;
     /// The methods of `received()`, in order.
     std::vector<std::string> received_methods() const;
     /// How many connections are open now.
