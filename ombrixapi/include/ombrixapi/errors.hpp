@@ -129,7 +129,9 @@ public:
 
 /// The WebSocket layer failed: opening handshake refused or malformed, connection lost
 /// without a closing handshake or closed with another code, a protocol violation, the host
-/// sent text that is not a JSON object (or one nested deeper than 2048 levels), or the
+/// sent text that is not a JSON object (or one nested deeper than 2048 levels), a message
+/// larger than `MAX_MESSAGE_BYTES`, more unread events or replies for no request than the
+/// client keeps (`MAX_UNREAD_EVENTS`, `MAX_STRAY_REPLIES`; ombrix_request.hpp), or the
 /// client was destroyed while the request waited.
 class WebSocketError : public TransportError {
 public:
