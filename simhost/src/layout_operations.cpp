@@ -151,7 +151,8 @@ object Scene::register_model(const object& data) {
     if (icon_path) {
         IconFile icon = read_icon_file(*icon_path);
         registered->icon = icon.base64 ? value(std::move(*icon.base64)) : value(nullptr);
-        if (!icon.base64 && icon_refused_) icon_refused_("icon of " + model_path + " not read: " + *icon_path + " " + icon.refusal);
+        if (!icon.base64 && icon_refused_)
+            icon_refused_("icon of " + model_path + " not read: " + *icon_path + " " + icon.refusal);
     }
     return single_member("ModelPath", value(model_path));
 }

@@ -134,7 +134,8 @@ Scene Scene::from_fixture(const value& fixture) {
     const FixtureObject top(fixture, "");
     check_keys(top, fixture.get_object());
     // Numbers that are not finite would reach the plugins as Infinity or NaN.
-    if (auto place = non_finite_place(fixture, "")) throw FixtureError("fixture: " + place->substr(1) + " is not a finite number");
+    if (auto place = non_finite_place(fixture, ""))
+        throw FixtureError("fixture: " + place->substr(1) + " is not a finite number");
     Scene scene;
     std::set<std::string> ids;
     const auto claim_id = [&](const FixtureObject& owner, const std::string& id) {
