@@ -237,7 +237,8 @@ private:
     void read(boost::system::error_code error, std::size_t size) {
         if (abandoned_) return;  // the client let go of this connection: nothing to say
         if (error == asio::error::operation_aborted && close_requested_) return;
-        if (error && overflowed_) return;  // the connection already failed; its socket is shut
+        // The connection already failed; reads that complete from what was buffered are dropped.
+        if (overflowed_) return;
         // Beast tells a time-out to the first operation to notice it, the reader here; a
         // close waiting behind it then sees only a cancelled operation.
         if (error == beast::error::timeout) timed_out_ = true;

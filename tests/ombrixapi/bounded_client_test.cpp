@@ -2,6 +2,7 @@
 // no request, a closing handshake the host never answers, and a port that cannot be.
 
 #include "client_fixture.hpp"
+#include "log_capture.hpp"
 #include "ombrixapi/errors.hpp"
 
 #include <boost/asio/co_spawn.hpp>
@@ -39,6 +40,7 @@ TEST(BoundedClientPort, RefusesAPortOutsideOneTo65535) {
 }
 
 TEST_F(BoundedClient, FailsTheConnectionWhenEventsPileUpUnread) {
+    testsupport::LogCapture log;
     run(client->get_connection_status());
     for (std::size_t i = 0; i <= ombrixapi::MAX_UNREAD_EVENTS; ++i) host.send_event("Flood");
     // The reply comes after every event: by then the queue has overflowed.
@@ -50,6 +52,7 @@ TEST_F(BoundedClient, FailsTheConnectionWhenEventsPileUpUnread) {
     }
     EXPECT_EQ(client->event_queue().size(), ombrixapi::MAX_UNREAD_EVENTS);
     EXPECT_THROW(run(client->get_connection_status()), ombrixapi::WebSocketError);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"Error in response_handler: more than 10000 events arrived unread"});
 }
 
 TEST_F(BoundedClient, FailsTheConnectionWhenRepliesArriveForNoRequest) {
