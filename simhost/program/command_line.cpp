@@ -23,6 +23,12 @@ Number parse_number(const std::string& text, const std::string& option) {
     return number;
 }
 
+std::uint16_t parse_port(const std::string& text, const std::string& option) {
+    const auto port = parse_number<std::uint32_t>(text, option);
+    if (port > std::numeric_limits<std::uint16_t>::max()) throw CommandLineError(option + " must be at most 65535");
+    return static_cast<std::uint16_t>(port);
+}
+
 void set_enable_mode(ProgramOptions& options, const std::string& mode) {
     static constexpr std::string_view after_prefix = "after:";
     if (mode == "immediately") {
@@ -52,7 +58,8 @@ ProgramOptions parse_command_line(const std::vector<std::string>& arguments) {
         ("port", po::value<std::string>())
         ("address", po::value<std::string>())
         ("enable", po::value<std::string>())
-        ("fixture", po::value<std::string>());
+        ("fixture", po::value<std::string>())
+        ("view", po::value<std::string>());
     // Abbreviated options are not guessed: an option means the same in every later version.
     constexpr int style = po::command_line_style::default_style & ~po::command_line_style::allow_guessing;
     const po::positional_options_description no_operands;  // so that a stray word is refused
@@ -69,11 +76,8 @@ ProgramOptions parse_command_line(const std::vector<std::string>& arguments) {
     options.host.print_changes = values["print"].as<bool>();
     options.host.kept_requests = 0;  // nobody reads them back
     options.host.port = DEFAULT_PORT;
-    if (values.count("port")) {
-        const auto port = parse_number<std::uint32_t>(values["port"].as<std::string>(), "--port");
-        if (port > std::numeric_limits<std::uint16_t>::max()) throw CommandLineError("--port must be at most 65535");
-        options.host.port = static_cast<std::uint16_t>(port);
-    }
+    if (values.count("port")) options.host.port = parse_port(values["port"].as<std::string>(), "--port");
+    if (values.count("view")) options.host.view_port = parse_port(values["view"].as<std::string>(), "--view");
     if (values.count("address")) {
         options.host.address = values["address"].as<std::string>();
         boost::system::error_code error;
@@ -107,13 +111,19 @@ Options:
                    instead of the built-in one
   --print          print each live parameter value as it changes ("LStickX = 0.25")
                    and each motion started
+  --view PORT      also serve a live view at http://127.0.0.1:PORT/ (always on this
+                   machine only; 0 picks a free port): open it in a web browser to see
+                   the plugins, every live parameter as a moving bar, the motions and
+                   requests as they come and the scene, and to enable or disable the
+                   plugins with a button
   --help           show this text
 
 It refuses WebSocket connections that carry an Origin header (HTTP 403): web browsers
 send one, so a web page cannot talk to it; plugins send none.
 
-Logs where it listens and each plugin that registers or establishes. Ends on Ctrl+C
-(SIGINT) or SIGTERM. Exit status: 0 when stopped, 1 when it cannot listen, 2 for a bad
+Logs where it listens (and where the live view is) and each plugin that registers or
+establishes. Ends on Ctrl+C (SIGINT) or SIGTERM. Exit status: 0 when stopped, 1 when it
+cannot listen, 2 for a bad
 option or fixture.
 )";
 }

@@ -48,8 +48,7 @@ int main(int argc, char** argv) {
     } catch (const FixtureError& error) {
         return complain(error.what());
     } catch (const boost::system::system_error& error) {
-        std::cerr << "ombrix-stage-sim: cannot listen on " << options.host.address << ":" << options.host.port << ": "
-                  << error.code().message() << std::endl;
+        std::cerr << "ombrix-stage-sim: cannot listen on " << error.what() << std::endl;
         return EXIT_CANNOT_LISTEN;
     }
 

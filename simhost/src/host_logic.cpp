@@ -28,6 +28,7 @@ std::chrono::milliseconds delay_of(const object& data) {
 
 HostLogic::HostLogic(const HostOptions& options, Hooks hooks)
     : hooks_(std::move(hooks)),
+      print_changes_(options.print_changes),
       scene_(Scene::from_fixture(options.fixture ? *options.fixture : default_fixture())),
       registration_(options.enable_mode,
                     {.enabled_changed =
@@ -35,22 +36,21 @@ HostLogic::HostLogic(const HostOptions& options, Hooks hooks)
                              const std::string text =
                                  ombrixapi::to_json_text(event("NotifyEnabledChanged", single_member("Enabled", enabled)));
                              for (int connection : registration_.established_connections()) hooks_.send(connection, text);
+                             if (observer_) observer_->enabled_changed(enabled);
                          },
                      .start_enable_delay = [this] { hooks_.start_enable_delay(); },
                      .log = [this](std::string_view line) { hooks_.log(line); }}),
       live_parameters_([this](std::string_view model_id) { return scene_.shows_model(model_id); },
-                       options.print_changes ? std::function<void(const std::string&, const value&)>(
-                                                   [this](const std::string& id, const value& number) {
-                                                       hooks_.log(id + " = " + ombrixapi::to_json_text(number));
-                                                   })
-                                             : nullptr),
+                       [this](const std::string& id, const value& number) {
+                           if (print_changes_) hooks_.log(id + " = " + ombrixapi::to_json_text(number));
+                           if (observer_) observer_->live_parameter_changed(id, number);
+                       }),
       kept_requests_(options.kept_requests) {
     scene_.on_icon_refused([this](const std::string& line) { hooks_.log(line); });
-    if (options.print_changes) {
-        scene_.on_motion_started([this](const StartedMotion& motion) {
-            hooks_.log("motion " + motion.motion_path + " started on " + motion.model_id);
-        });
-    }
+    scene_.on_motion_started([this](const StartedMotion& motion) {
+        if (print_changes_) hooks_.log("motion " + motion.motion_path + " started on " + motion.model_id);
+        if (observer_) observer_->motion_started(motion);
+    });
 }
 
 Arrival HostLogic::arrived(int connection, std::string_view text) {
@@ -70,10 +70,19 @@ Arrival HostLogic::arrived(int connection, std::string_view text) {
 }
 
 Answer HostLogic::answer(int connection, const HostRequest& request) {
+    Answer answer = answer_normally(connection, request);
+    if (observer_) observer_->request_answered(connection, request.method, answer.message.at("Type").as_string() == "Error");
+    return answer;
+}
+
+Answer HostLogic::answer_normally(int connection, const HostRequest& request) {
     try {
         if (request.unreadable) throw *request.unreadable;
         if (request.method == "DelayTest") return {response({}), delay_of(request.data)};
-        if (auto data = scene_.answer(request.method, request.data)) return {response(std::move(*data))};
+        if (auto data = scene_.answer(request.method, request.data)) {
+            if (observer_) observer_->scene_touched();
+            return {response(std::move(*data))};
+        }
         return {response(plugin_answer(connection, request.method, request.data))};
     } catch (const Refusal& refusal) {
         return {error_reply(refusal)};
@@ -85,18 +94,39 @@ Answer HostLogic::answer(int connection, const HostRequest& request) {
 }
 
 object HostLogic::plugin_answer(int connection, const std::string& method, const object& data) {
-    if (method == "RegisterPlugin") return registration_.register_plugin(data);
-    if (method == "EstablishConnection") return registration_.establish_connection(connection, data);
+    if (method == "RegisterPlugin") {
+        object reply = registration_.register_plugin(data);
+        if (observer_) observer_->plugin_registered(data);
+        return reply;
+    }
+    if (method == "EstablishConnection") {
+        object reply = registration_.establish_connection(connection, data);
+        if (observer_) observer_->plugin_established(connection, std::string(data.at("Name").get_string()));
+        return reply;
+    }
     if (method == "GetConnectionStatus") return registration_.connection_status(connection);
     if (method == "RegisterPluginPath") return registration_.register_plugin_path(data);
-    if (method == "InsertLiveParameters") return live_parameters_.insert(data);
+    if (method == "InsertLiveParameters") {
+        object reply = live_parameters_.insert(data);
+        if (observer_) observer_->live_parameters_inserted(data.at("LiveParameters").get_array());
+        return reply;
+    }
     if (method == "SetLiveParameterValues") return live_parameters_.set_values(data);
     if (method == "GetLiveParameterValues") return live_parameters_.values(data);
     if (method == "GetLiveParameters") return live_parameters_.list();
     throw Refusal("InvalidMethod", "the host has no method " + method, single_member("Method", value(method)));
 }
 
-void HostLogic::closed(int connection) { registration_.connection_closed(connection); }
+void HostLogic::closed(int connection) {
+    registration_.connection_closed(connection);
+    if (observer_) observer_->connection_closed(connection);
+}
+
+object HostLogic::scene_listing() {
+    object listing = *scene_.answer("GetModels", {});
+    listing["Items"] = std::move(scene_.answer("GetItems", {})->at("Items"));
+    return listing;
+}
 
 void HostLogic::add_script(std::string method, Script script) { scripts_.emplace_back(std::move(method), std::move(script)); }
 

@@ -3,6 +3,7 @@
 // records it, picks the script that replaces its answer, and routes it to registration,
 // live parameters or the scene; refusals and unreadable requests become "Error" replies.
 
+#include "host_observer.hpp"
 #include "live_parameters.hpp"
 #include "registration.hpp"
 #include "scene.hpp"
@@ -38,11 +39,19 @@ public:
     Registration& registration() { return registration_; }
     const LiveParameters& live_parameters() const { return live_parameters_; }
     const Scene& scene() const { return scene_; }
+    /// {"Models": [...], "Items": [...]} as GetModels and GetItems answer them.
+    boost::json::object scene_listing();
+    /// `observer` hears of every change from now on; null: nobody does. It must outlive
+    /// this logic or be replaced first.
+    void set_observer(HostObserver* observer) { observer_ = observer; }
 
 private:
+    Answer answer_normally(int connection, const HostRequest& request);
     boost::json::object plugin_answer(int connection, const std::string& method, const boost::json::object& data);
 
     Hooks hooks_;
+    bool print_changes_;
+    HostObserver* observer_ = nullptr;
     Scene scene_;
     Registration registration_;
     LiveParameters live_parameters_;

@@ -5,6 +5,7 @@
 
 #include "host_logic.hpp"
 #include "server.hpp"
+#include "view/live_view.hpp"
 
 #include "ombrixapi/json_text.hpp"
 #include "ombrixapi/utils.hpp"
@@ -34,8 +35,22 @@ struct SimulatedHost::State : std::enable_shared_from_this<State> {
                           .start_enable_delay = [this] { start_enable_delay(); },
                           .log = [this](std::string_view line) { log(line); }}),
           enable_timer(executor) {
-        server.emplace(executor, options.address, options.port, logic);
+        // Each failure to listen names its address and port, as they can be two.
+        try {
+            server.emplace(executor, options.address, options.port, logic);
+        } catch (const boost::system::system_error& error) {
+            throw boost::system::system_error(error.code(), options.address + ":" + std::to_string(options.port));
+        }
         log("listening on " + listening_uri(options.address, server->port()));
+        if (options.view_port) {
+            try {
+                view.emplace(executor, *options.view_port, logic, log);
+            } catch (const boost::system::system_error& error) {
+                throw boost::system::system_error(error.code(),
+                                                  "127.0.0.1:" + std::to_string(*options.view_port) + " (live view)");
+            }
+            log("live view on http://127.0.0.1:" + std::to_string(view->port()) + "/");
+        }
     }
 
     void start_enable_delay() {
@@ -55,6 +70,7 @@ struct SimulatedHost::State : std::enable_shared_from_this<State> {
     detail::HostLogic logic;
     boost::asio::steady_timer enable_timer;
     std::optional<detail::Server> server;  // after `logic`, which it calls
+    std::optional<detail::LiveView> view;  // after `logic`, which it watches
 };
 
 SimulatedHost::SimulatedHost(boost::asio::any_io_executor executor, HostOptions options)
@@ -64,8 +80,14 @@ SimulatedHost::~SimulatedHost() { stop(); }
 
 std::uint16_t SimulatedHost::port() const { return state_->server->port(); }
 
+std::optional<std::uint16_t> SimulatedHost::view_port() const {
+    if (!state_->view) return std::nullopt;
+    return state_->view->port();
+}
+
 void SimulatedHost::stop() {
     state_->server->stop();
+    if (state_->view) state_->view->stop();
     state_->enable_timer.cancel();
 }
 

@@ -77,6 +77,11 @@ struct HostOptions {
     /// prints. Control characters in a line (which may come from a plugin) are written as
     /// JSON escapes ("\n", "\u001b"). Empty: standard output, flushed line by line.
     std::function<void(std::string_view line)> log;
+    /// Also serve the live view, a web page showing the plugins, live parameters, motions,
+    /// requests and scene as they change, at http://127.0.0.1:view_port/ (0: an ephemeral
+    /// port, see `SimulatedHost::view_port()`). Always on the loopback address, whatever
+    /// `address` is. Empty: no view.
+    std::optional<std::uint16_t> view_port;
 };
 
 /// A fixture that cannot serve as a scene, or a fixture file that cannot be read; the
@@ -155,7 +160,7 @@ class SimulatedHost {
 public:
     /// Binds and starts accepting at once; `port()` is known on return. Throws
     /// `FixtureError` for a bad fixture and `boost::system::system_error` when it cannot
-    /// listen on `address:port`.
+    /// listen on `address:port` or the view's port; its `what()` names which.
     SimulatedHost(boost::asio::any_io_executor executor, HostOptions options = {});
     ~SimulatedHost();
     SimulatedHost(const SimulatedHost&) = delete;
@@ -163,7 +168,9 @@ public:
 
     /// The port it listens on (the ephemeral one chosen when `HostOptions::port` was 0).
     std::uint16_t port() const;
-    /// Stops accepting and drops every connection.
+    /// The port of the live view; empty when `HostOptions::view_port` asked for none.
+    std::optional<std::uint16_t> view_port() const;
+    /// Stops accepting and drops every connection (and every page of the live view).
     void stop();
 
     // ---- scripting ------------------------------------------------------------------------

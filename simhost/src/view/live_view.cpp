@@ -1,0 +1,17 @@
+#include "view/live_view.hpp"
+
+namespace simhost::detail {
+
+LiveView::LiveView(boost::asio::any_io_executor executor, std::uint16_t port, HostLogic& logic,
+                   std::function<void(std::string_view)> log)
+    : logic_(logic),
+      state_([&logic] { return logic.scene_listing(); }),
+      server_(std::move(executor), port, state_,
+              {.set_enabled = [&logic](bool enabled) { logic.registration().set_enabled(enabled); },
+               .log = std::move(log)}) {
+    logic_.set_observer(&state_);
+}
+
+LiveView::~LiveView() { logic_.set_observer(nullptr); }
+
+}  // namespace simhost::detail

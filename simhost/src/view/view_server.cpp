@@ -1,0 +1,222 @@
+// The live view's web server: an acceptor on 127.0.0.1, and one coroutine per connection
+// that answers HTTP requests until the page's update channel takes the connection over.
+
+#include "view/view_server.hpp"
+
+#include "view/view_page.hpp"
+
+#include <boost/asio/as_tuple.hpp>
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket/rfc6455.hpp>
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace simhost::detail {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+
+namespace {
+
+constexpr auto tuple_awaitable = asio::as_tuple(asio::use_awaitable);
+// A connection that sends no request for this long is closed, so idle ones do not pile up.
+constexpr auto IDLE_LIMIT = std::chrono::seconds(30);
+// How long the acceptor rests after a failed accept before it tries again, so it does not spin.
+constexpr auto ACCEPT_RETRY_PAUSE = std::chrono::milliseconds(50);
+// The page's own requests have no body; this bounds what a stray client can make us hold.
+constexpr std::uint64_t LONGEST_BODY = 4096;
+// The page keeps the buttons from being used inside another site's frame, and fetches
+// nothing from anywhere but here.
+constexpr const char* PAGE_POLICY =
+    "default-src 'none'; style-src 'unsafe-inline'; script-src 'unsafe-inline'; connect-src 'self'; "
+    "frame-ancestors 'none'";
+
+class HttpConnection;
+
+}  // namespace
+
+struct ViewServer::Core {
+    Core(asio::any_io_executor executor, ViewState& view_state, ViewHooks view_hooks)
+        : acceptor(std::move(executor)), state(&view_state), hooks(std::move(view_hooks)) {}
+
+    void wake_pages() {
+        std::erase_if(pages, [](const std::weak_ptr<PageChannel>& page) { return page.expired(); });
+        for (const auto& page : pages)
+            if (const auto open = page.lock()) open->wake();
+    }
+
+    tcp::acceptor acceptor;
+    ViewState* state;  // null once stopped
+    ViewHooks hooks;
+    std::uint16_t port = 0;
+    std::map<int, std::weak_ptr<HttpConnection>> connections;
+    int last_connection = 0;
+    std::vector<std::weak_ptr<PageChannel>> pages;
+};
+
+namespace {
+
+bool from_own_origin(const http::request<http::string_body>& request, std::uint16_t port) {
+    const std::string_view origin = request[http::field::origin];
+    const std::string suffix = ":" + std::to_string(port);
+    return origin == "http://127.0.0.1" + suffix || origin == "http://localhost" + suffix;
+}
+
+std::string_view path_of(std::string_view target) { return target.substr(0, target.find('?')); }
+
+http::response<http::string_body> plain_response(const http::request<http::string_body>& request,
+                                                 http::status status, std::string text) {
+    http::response<http::string_body> response(status, request.version());
+    response.set(http::field::content_type, "text/plain; charset=utf-8");
+    response.keep_alive(request.keep_alive());
+    response.body() = std::move(text);
+    response.prepare_payload();
+    return response;
+}
+
+http::response<http::string_body> answer(const http::request<http::string_body>& request) {
+    if (path_of(request.target()) != "/") return plain_response(request, http::status::not_found, "not found\n");
+    if (request.method() != http::verb::get && request.method() != http::verb::head) {
+        auto refusal = plain_response(request, http::status::method_not_allowed, "only GET and HEAD\n");
+        refusal.set(http::field::allow, "GET, HEAD");
+        return refusal;
+    }
+    http::response<http::string_body> response(http::status::ok, request.version());
+    response.set(http::field::content_type, "text/html; charset=utf-8");
+    response.set(http::field::cache_control, "no-store");
+    response.set("Content-Security-Policy", PAGE_POLICY);
+    response.keep_alive(request.keep_alive());
+    response.body() = std::string(view_page());
+    response.prepare_payload();
+    if (request.method() == http::verb::head) response.body().clear();
+    return response;
+}
+
+class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
+public:
+    HttpConnection(tcp::socket socket, int id, std::shared_ptr<ViewServer::Core> core)
+        : stream_(std::move(socket)), id_(id), core_(std::move(core)) {}
+
+    static asio::awaitable<void> run(std::shared_ptr<HttpConnection> self) {
+        co_await self->serve();
+        self->close();
+    }
+
+    void close() {
+        if (closed_) return;
+        closed_ = true;
+        boost::system::error_code ignored;
+        stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
+        stream_.socket().close(ignored);
+        core_->connections.erase(id_);
+    }
+
+private:
+    asio::awaitable<void> serve() {
+        beast::flat_buffer buffer;
+        for (;;) {
+            http::request_parser<http::string_body> parser;
+            parser.body_limit(LONGEST_BODY);
+            stream_.expires_after(IDLE_LIMIT);
+            auto [error, size] = co_await http::async_read(stream_, buffer, parser, tuple_awaitable);
+            if (closed_ || !core_->state) co_return;
+            if (error) {
+                // Text that is not HTTP gets told so; a connection that ended or idled just ends.
+                if (error.category() == http::make_error_code(http::error::bad_target).category() &&
+                    error != http::error::end_of_stream)
+                    co_await respond(plain_response({}, http::status::bad_request, "not an HTTP request\n"));
+                co_return;
+            }
+            http::request<http::string_body> request = parser.release();
+            if (beast::websocket::is_upgrade(request) && path_of(request.target()) == "/updates") {
+                co_await open_update_channel(std::move(request));
+                co_return;
+            }
+            if (!co_await respond(answer(request)) || !request.keep_alive()) co_return;
+        }
+    }
+
+    asio::awaitable<bool> respond(http::response<http::string_body> response) {
+        stream_.expires_after(IDLE_LIMIT);
+        auto [error, size] = co_await http::async_write(stream_, response, tuple_awaitable);
+        co_return !error && !closed_;
+    }
+
+    asio::awaitable<void> open_update_channel(http::request<http::string_body> request) {
+        if (!from_own_origin(request, core_->port)) {
+            core_->hooks.log("live view: refused an update channel asked for by a page of another origin");
+            auto refusal = plain_response(request, http::status::forbidden, "only the live view's own page may connect\n");
+            refusal.keep_alive(false);
+            co_await respond(std::move(refusal));
+            co_return;
+        }
+        stream_.expires_never();
+        // The page channel owns the connection from here on.
+        closed_ = true;
+        core_->connections.erase(id_);
+        auto page = std::make_shared<PageChannel>(std::move(stream_), *core_->state, core_->hooks, UPDATE_PERIOD);
+        core_->pages.push_back(page);
+        co_await PageChannel::run(page, std::move(request));
+    }
+
+    beast::tcp_stream stream_;
+    int id_;
+    std::shared_ptr<ViewServer::Core> core_;
+    bool closed_ = false;
+};
+
+asio::awaitable<void> accept_connections(std::shared_ptr<ViewServer::Core> core) {
+    for (;;) {
+        auto [error, socket] = co_await core->acceptor.async_accept(tuple_awaitable);
+        if (!core->acceptor.is_open()) co_return;
+        if (error) {
+            asio::steady_timer rest(core->acceptor.get_executor(), ACCEPT_RETRY_PAUSE);
+            co_await rest.async_wait(tuple_awaitable);
+            continue;
+        }
+        const int id = ++core->last_connection;
+        auto connection = std::make_shared<HttpConnection>(std::move(socket), id, core);
+        core->connections.emplace(id, connection);
+        asio::co_spawn(core->acceptor.get_executor(), HttpConnection::run(connection), asio::detached);
+    }
+}
+
+}  // namespace
+
+ViewServer::ViewServer(asio::any_io_executor executor, std::uint16_t port, ViewState& state, ViewHooks hooks)
+    : core_(std::make_shared<Core>(executor, state, std::move(hooks))) {
+    const tcp::endpoint endpoint(asio::ip::address_v4::loopback(), port);
+    core_->acceptor.open(endpoint.protocol());
+    core_->acceptor.set_option(tcp::acceptor::reuse_address(true));
+    core_->acceptor.bind(endpoint);
+    core_->acceptor.listen();
+    port_ = core_->port = core_->acceptor.local_endpoint().port();
+    state.on_change([core = core_.get()] { core->wake_pages(); });
+    asio::co_spawn(executor, accept_connections(core_), asio::detached);
+}
+
+ViewServer::~ViewServer() { stop(); }
+
+void ViewServer::stop() {
+    if (!core_->state) return;
+    core_->state->on_change(nullptr);
+    core_->state = nullptr;
+    boost::system::error_code ignored;
+    core_->acceptor.close(ignored);
+    for (const auto& [id, connection] : std::exchange(core_->connections, {}))
+        if (const auto open = connection.lock()) open->close();
+    for (const auto& page : std::exchange(core_->pages, {}))
+        if (const auto open = page.lock()) open->close();
+}
+
+}  // namespace simhost::detail
