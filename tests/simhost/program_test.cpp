@@ -101,7 +101,7 @@ TEST(SimHostProgram, HelpExplainsEveryOption) {
     std::string text;
     for (const auto& line : child.lines()) text += line + "\n";
     for (const char* option : {"--port N", "--address A", "--enable MODE", "immediately", "after:MS", "manual",
-                               "--fixture FILE", "--print", "--help"})
+                               "--fixture FILE", "--print", "--view PORT", "--help"})
         EXPECT_NE(text.find(option), std::string::npos) << option;
     // What keeps it safe, and what gives that up.
     EXPECT_NE(text.find("Origin header (HTTP 403)"), std::string::npos);
@@ -119,6 +119,7 @@ TEST(SimHostProgram, RefusesBadOptionsAndFixturesWithStatusTwo) {
         {"--fixture", bad_fixture.string()}, {"--fixture", infinite_fixture.string()},
         {"--enable", "after:86400001"}, {"--enable", "after:9223372036854775807"},
         {"--port", "1", "--port", "2"}, {"--print=yes"}, {"--po", "1"}, {"stray"},
+        {"--view", "70000"}, {"--view", "-1"}, {"--view"},
     };
     for (const auto& arguments : cases) {
         ChildProcess child(program(), arguments);

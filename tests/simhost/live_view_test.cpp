@@ -1,0 +1,254 @@
+// The simulated host's live view as a web client meets it: the page and its paths, the
+// update channel refused to other origins, what a page is told as plugins act, the enable
+// button, messages it cannot read, and a page that reads late.
+
+#include "host_and_client.hpp"
+
+#include "ombrixapi/errors.hpp"
+
+#include <boost/asio/as_tuple.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <boost/beast/core/buffers_to_string.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
+#include <boost/json/parse.hpp>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+using boost::json::object;
+using boost::json::value;
+using tcp = asio::ip::tcp;
+using namespace simhost_test;
+constexpr auto tuple_awaitable = asio::as_tuple(asio::use_awaitable);
+
+// The host's log lines, in a base of its own so that they exist before the host logs.
+struct LogLines {
+    std::vector<std::string> log_lines;
+};
+
+struct ViewHost : LogLines, HostAndClient {
+    explicit ViewHost(simhost::EnableMode mode = simhost::EnableMode::immediately)
+        : HostAndClient(options_with_view(mode, log_lines)) {}
+
+    static simhost::HostOptions options_with_view(simhost::EnableMode mode, std::vector<std::string>& lines) {
+        auto options = quiet_options();
+        options.view_port = 0;
+        options.enable_mode = mode;
+        options.log = [&lines](std::string_view line) { lines.emplace_back(line); };
+        return options;
+    }
+
+    std::string own_origin() const { return "http://127.0.0.1:" + std::to_string(*host.view_port()); }
+
+    http::response<http::string_body> get(http::verb method, std::string target) {
+        return run([](std::uint16_t port, http::verb verb, std::string path) -> asio::awaitable<http::response<http::string_body>> {
+            beast::tcp_stream stream(co_await asio::this_coro::executor);
+            co_await stream.async_connect(tcp::endpoint(asio::ip::address_v4::loopback(), port), asio::use_awaitable);
+            http::request<http::empty_body> request(verb, path, 11);
+            request.set(http::field::host, "127.0.0.1");
+            co_await http::async_write(stream, request, asio::use_awaitable);
+            beast::flat_buffer buffer;
+            http::response<http::string_body> response;
+            co_await http::async_read(stream, buffer, response, asio::use_awaitable);
+            co_return response;
+        }(*host.view_port(), method, std::move(target)));
+    }
+};
+
+// A page's update channel, with everything it was told merged as the page merges it.
+struct Page {
+    explicit Page(asio::io_context& context) : socket(context) {}
+
+    asio::awaitable<boost::system::error_code> open(std::uint16_t port, std::string origin) {
+        co_await beast::get_lowest_layer(socket).async_connect(tcp::endpoint(asio::ip::address_v4::loopback(), port),
+                                                               asio::use_awaitable);
+        socket.set_option(websocket::stream_base::decorator([origin](websocket::request_type& request) {
+            if (!origin.empty()) request.set(http::field::origin, origin);
+        }));
+        auto [error] = co_await socket.async_handshake("127.0.0.1", "/updates", tuple_awaitable);
+        co_return error;
+    }
+
+    asio::awaitable<void> read_update() {
+        beast::flat_buffer buffer;
+        co_await socket.async_read(buffer, asio::use_awaitable);
+        const object update = boost::json::parse(beast::buffers_to_string(buffer.data())).as_object();
+        ++updates;
+        if (const value* shown = update.if_contains("plugins")) plugins = shown->as_array();
+        if (const value* shown = update.if_contains("enabled")) enabled = shown->as_bool();
+        if (const value* shown = update.if_contains("parameters"))
+            for (const auto& parameter : shown->as_array()) {
+                const object& fields = parameter.as_object();
+                const std::string id(fields.at("id").as_string());
+                parameters[id] = fields;
+            }
+        for (auto [key, list] : {std::pair{"motions", &motions}, std::pair{"requests", &requests}})
+            if (const value* shown = update.if_contains(key))
+                for (const auto& entry : shown->as_array()) list->push_back(entry.as_object());
+    }
+
+    asio::awaitable<void> send(std::string text) {
+        co_await socket.async_write(asio::buffer(text), asio::use_awaitable);
+    }
+
+    /// Reads updates until `shown()` holds.
+    template <typename Predicate>
+    asio::awaitable<void> read_until(Predicate shown) {
+        while (!shown()) co_await read_update();
+    }
+
+    websocket::stream<beast::tcp_stream> socket;
+    int updates = 0;
+    boost::json::array plugins;
+    bool enabled = false;
+    std::map<std::string, object> parameters;
+    std::vector<object> motions;
+    std::vector<object> requests;
+};
+
+TEST(SimHostLiveView, ServesThePageAtTheRootAndNothingElse) {
+    ViewHost setup;
+    const auto page = setup.get(http::verb::get, "/");
+    EXPECT_EQ(page.result(), http::status::ok);
+    EXPECT_EQ(page[http::field::content_type], "text/html; charset=utf-8");
+    EXPECT_NE(page.body().find("<title>ombrix-stage-sim live view</title>"), std::string::npos);
+    EXPECT_NE(page["Content-Security-Policy"].find("frame-ancestors 'none'"), std::string::npos);
+
+    const std::vector<std::pair<std::string, http::status>> others{
+        {"/index.html", http::status::not_found},
+        {"/updates", http::status::not_found},  // without the WebSocket upgrade
+        {"/../etc/passwd", http::status::not_found},
+    };
+    for (const auto& [target, status] : others) EXPECT_EQ(setup.get(http::verb::get, target).result(), status) << target;
+    EXPECT_EQ(setup.get(http::verb::post, "/").result(), http::status::method_not_allowed);
+}
+
+TEST(SimHostLiveView, OpensTheUpdateChannelOnlyToItsOwnOrigin) {
+    ViewHost setup;
+    const std::uint16_t port = *setup.host.view_port();
+    const std::string own_port = ":" + std::to_string(port);
+    const std::vector<std::pair<std::string, bool>> origins{
+        {"http://127.0.0.1" + own_port, true},
+        {"http://localhost" + own_port, true},
+        {"http://evil.example", false},
+        {"http://evil.example" + own_port, false},
+        {"http://127.0.0.1:" + std::to_string(setup.host.port()), false},
+        {"https://127.0.0.1" + own_port, false},
+        {"null", false},
+        {"", false},  // no Origin at all: not a page of ours
+    };
+    for (const auto& [origin, accepted] : origins) {
+        Page page(setup.context);
+        const auto error = setup.run(page.open(port, origin));
+        EXPECT_EQ(!error, accepted) << "origin \"" << origin << "\": " << error.message();
+    }
+    EXPECT_EQ(std::count(setup.log_lines.begin(), setup.log_lines.end(),
+                         "live view: refused an update channel asked for by a page of another origin"),
+              6);
+}
+
+TEST(SimHostLiveView, TellsThePageWhatPluginsDo) {
+    ViewHost setup;
+    Page page(setup.context);
+    ASSERT_FALSE(setup.run(page.open(*setup.host.view_port(), setup.own_origin())));
+    setup.run(page.read_update());
+    EXPECT_TRUE(page.plugins.empty());
+
+    auto& client = setup.client;
+    const auto token = setup.run(client.register_plugin("Waver", "Quelfa Inc.", "2.1"));
+    setup.run(client.establish_connection("Waver", *token, "2.1"));
+    setup.run(client.insert_live_parameters({{.id = "Tilt",
+                                                   .group = "Waver",
+                                                   .base = std::int64_t{0},
+                                                   .max = std::int64_t{30},
+                                                   .min = std::int64_t{-30}}}));
+    setup.run(client.set_live_parameter_values({{"Tilt", 15.0}}));
+    setup.run(client.start_motion("model-aster", "models/aster/motions/wave.motion"));
+    EXPECT_THROW(setup.run(client.send_request("NoSuchMethod")), ombrixapi::APIError);
+
+    setup.run(page.read_until([&] {
+        return page.parameters.contains("Tilt") && page.parameters["Tilt"].at("value") == value(15.0) &&
+               !page.motions.empty() && !page.requests.empty() && page.requests.back().at("method") == "NoSuchMethod";
+    }));
+    EXPECT_EQ(page.parameters["Tilt"], object_from(R"({"id": "Tilt", "value": 15.0, "group": "Waver",
+                                                      "min": -30, "max": 30, "base": 0})"));
+    EXPECT_EQ(page.plugins, boost::json::parse(R"([{"name": "Waver", "developer": "Quelfa Inc.", "version": "2.1",
+                                                     "connected": true}])"));
+    EXPECT_TRUE(page.enabled);
+    EXPECT_EQ(page.motions.back().at("motionPath"), "models/aster/motions/wave.motion");
+    EXPECT_EQ(page.motions.back().at("modelId"), "model-aster");
+    EXPECT_EQ(page.requests.back().at("error"), true);
+    EXPECT_EQ(page.requests.front().at("method"), "RegisterPlugin");
+    EXPECT_EQ(page.requests.front().at("error"), false);
+
+    // The plugin leaves: the page shows it as not connected.
+    setup.run(client.close_connection());
+    setup.run(page.read_until([&] { return page.plugins.at(0).at("connected") == false; }));
+}
+
+TEST(SimHostLiveView, TheEnableButtonActsAsTheUserAndUnreadableMessagesAreIgnored) {
+    ViewHost setup(simhost::EnableMode::on_command);
+    auto& client = setup.client;
+    const auto token = setup.run(client.register_plugin("Waver"));
+    EXPECT_FALSE(setup.run(client.establish_connection("Waver", *token)));
+
+    Page page(setup.context);
+    ASSERT_FALSE(setup.run(page.open(*setup.host.view_port(), setup.own_origin())));
+    for (const char* unreadable : {"enable", "{\"action\": 1}", "{\"action\": \"explode\"}", "[\"enable\"]", "{{{"})
+        setup.run(page.send(unreadable));
+    setup.run(page.send(R"({"action": "enable"})"));
+
+    const object event = setup.run(client.next_event());
+    EXPECT_EQ(event.at("Method"), "NotifyEnabledChanged");
+    EXPECT_EQ(event.at("Data"), object_from(R"({"Enabled": true})"));
+    EXPECT_EQ(std::count_if(setup.log_lines.begin(), setup.log_lines.end(),
+                            [](const std::string& line) { return line.starts_with("live view: ignored a page message"); }),
+              5);
+    setup.run(page.read_until([&] { return page.enabled; }));
+
+    setup.run(page.send(R"({"action": "disable"})"));
+    EXPECT_EQ(setup.run(client.next_event()).at("Data"), object_from(R"({"Enabled": false})"));
+}
+
+TEST(SimHostLiveView, APageThatReadsLateGetsTheLatestValuesNotABacklog) {
+    ViewHost setup;
+    Page late(setup.context);
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_FALSE(setup.run(late.open(*setup.host.view_port(), setup.own_origin())));
+
+    // The page reads nothing while a plugin sets every value many times.
+    constexpr int ROUNDS = 300;
+    std::vector<ombrixapi::LiveParameterValue> values;
+    for (int id = 0; id < 100; ++id) values.push_back({"P" + std::to_string(id), 0.0});
+    for (int round = 1; round <= ROUNDS; ++round) {
+        for (auto& parameter : values) parameter.value = double(round);
+        setup.run(setup.client.set_live_parameter_values(values));
+    }
+
+    // When it reads it gets the latest values, in at most one update per update period
+    // since it opened, however many sets came in between.
+    setup.run(late.read_until([&] {
+        return late.parameters.size() == values.size() &&
+               std::all_of(late.parameters.begin(), late.parameters.end(),
+                           [](const auto& shown) { return shown.second.at("value") == value(double(ROUNDS)); });
+    }));
+    const auto periods = (std::chrono::steady_clock::now() - started) / std::chrono::milliseconds(20);
+    EXPECT_LE(late.updates, periods + 1);
+    EXPECT_LT(late.updates, ROUNDS);
+}
+
+}  // namespace
