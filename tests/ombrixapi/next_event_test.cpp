@@ -1,9 +1,10 @@
-// Host events awaited as they come.
+// Host events awaited as they come, also by a handler that itself awaits a request.
 
 #include "client_fixture.hpp"
 #include "ombrixapi/errors.hpp"
 #include "ombrixapi/timeout.hpp"
 
+#include <boost/asio/co_spawn.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/use_awaitable.hpp>
 
@@ -33,6 +34,32 @@ TEST_F(NextEvent, TakesQueuedEventsFirstThenWaitsForTheNextOne) {
     }());
     EXPECT_EQ(methods, (std::vector<std::string>{"First", "Second"}));
     EXPECT_TRUE(client->event_queue().empty());
+}
+
+TEST_F(NextEvent, AHandlerMayAwaitARequestWhileLaterEventsArrive) {
+    run(client->get_connection_status());
+    // The reply is held back so that the next event comes while the handler waits for it.
+    host.script("GetCurrentModelId", simhost::Script::delayed(500ms));
+    host.send_event("First");
+
+    std::vector<std::string> handled;
+    bool finished = false;
+    boost::asio::co_spawn(
+        context,
+        [&]() -> awaitable<void> {
+            handled.push_back(method_of(co_await client->next_event()));
+            handled.push_back(std::string((co_await client->get_current_model_id())->as_string()));
+            handled.push_back(method_of(co_await client->next_event()));
+        },
+        [&](std::exception_ptr failure) {
+            EXPECT_FALSE(failure);
+            finished = true;
+        });
+    ASSERT_TRUE(testsupport::run_until(context, [&] { return host.received_methods().back() == "GetCurrentModelId"; }));
+    host.send_event("Second");
+
+    ASSERT_TRUE(testsupport::run_until(context, [&] { return finished; })) << "the handler is stuck";
+    EXPECT_EQ(handled, (std::vector<std::string>{"First", "model-aster", "Second"}));
 }
 
 TEST_F(NextEvent, EndsWithTheConnectionsFailure) {

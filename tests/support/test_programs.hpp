@@ -2,7 +2,10 @@
 // The project's programs as tests start them: they are built into the same folder as the
 // test programs.
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -45,5 +48,19 @@ inline std::string utf8(const std::filesystem::path& path) {
     const std::u8string text = path.u8string();
     return std::string(text.begin(), text.end());
 }
+
+#ifndef _WIN32
+/// The path of the program `name` in a folder of PATH, for tests that need a system program.
+inline std::optional<std::string> program_on_path(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path ? path : "");
+    std::string folder;
+    while (std::getline(folders, folder, ':')) {
+        const auto candidate = std::filesystem::path(folder) / name;
+        if (!folder.empty() && std::filesystem::is_regular_file(candidate)) return candidate.string();
+    }
+    return std::nullopt;
+}
+#endif
 
 }  // namespace testsupport

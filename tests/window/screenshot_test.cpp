@@ -4,6 +4,7 @@
 // missing.
 #include "window/screens.hpp"
 #include "child_process.hpp"
+#include "test_programs.hpp"
 #include "picture.hpp"
 #include "virtual_joystick.hpp"
 #include "window/status_window.hpp"
@@ -20,17 +21,6 @@
 #include <vector>
 
 namespace {
-
-std::optional<std::string> program_on_path(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::istringstream folders(path ? path : "");
-    std::string folder;
-    while (std::getline(folders, folder, ':')) {
-        const auto candidate = std::filesystem::path(folder) / name;
-        if (!folder.empty() && std::filesystem::is_regular_file(candidate)) return candidate.string();
-    }
-    return std::nullopt;
-}
 
 // An X server of the window's size, so that the screen holds exactly the window.
 class Xvfb {
@@ -56,8 +46,8 @@ private:
 class Screenshots : public testing::Test {
 protected:
     void SetUp() override {
-        const auto xvfb = program_on_path("Xvfb");
-        if (!xvfb || !program_on_path("xwd") || !program_on_path("convert")) {
+        const auto xvfb = testsupport::program_on_path("Xvfb");
+        if (!xvfb || !testsupport::program_on_path("xwd") || !testsupport::program_on_path("convert")) {
             GTEST_SKIP() << "Xvfb, xwd and ImageMagick's convert are needed for screenshots";
         }
         xvfb_.emplace(*xvfb);

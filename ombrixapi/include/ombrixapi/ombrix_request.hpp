@@ -131,6 +131,9 @@ public:
     /// The oldest host event, taken from `event_queue()`; waits for one when the queue is
     /// empty. Throws the connection's `TransportError` once the connection has ended and no
     /// event is left, and `TimeoutError` when the client's deadline passes first.
+    /// Handling an event may itself await requests: the client keeps reading while they
+    /// wait, so their replies arrive (nothing deadlocks) and events that come meanwhile
+    /// wait in `event_queue()` for the next call (none is lost).
     awaitable<json_object> next_event();
 
     /// Sends {"oSPlugin": "1.0.1", "Type": "Request", "Method": method, "Data": values} and
