@@ -44,7 +44,7 @@ struct SimulatedHost::State : std::enable_shared_from_this<State> {
         log("listening on " + listening_uri(options.address, server->port()));
         if (options.view_port) {
             try {
-                view.emplace(executor, *options.view_port, logic, log);
+                view.emplace(executor, *options.view_port, logic, [this](std::string_view line) { log(line); });
             } catch (const boost::system::system_error& error) {
                 throw boost::system::system_error(error.code(),
                                                   "127.0.0.1:" + std::to_string(*options.view_port) + " (live view)");
