@@ -77,8 +77,8 @@ TEST(SimHostProgram, APluginRegistersAndDrivesItUntilSigterm) {
 // The fixture's folder has a name outside any Western code page, and its parts tree nests
 // deeper than a JSON reader allows by default.
 TEST(SimHostProgram, ServesTheFixtureFileItIsGiven) {
-    const auto base = testsupport::make_temp_folder("simhost-program-");
-    const auto folder = base / std::filesystem::path(u8"\u30b7\u30df\u30e5");
+    const testsupport::TempFolder base("simhost-program-");
+    const auto folder = base.path() / std::filesystem::path(u8"\u30b7\u30df\u30e5");
     std::filesystem::create_directory(folder);
     const auto fixture = folder / std::filesystem::path(u8"\u821e\u53f0.json");
     std::string tree = "[]";
@@ -91,7 +91,6 @@ TEST(SimHostProgram, ServesTheFixtureFileItIsGiven) {
     boost::asio::io_context context;
     ombrixapi::OmbrixRequest client(listening_port(child), "127.0.0.1");
     EXPECT_EQ(testsupport::run_coroutine(context, client.get_current_model_id()), boost::json::value("solo"));
-    std::filesystem::remove_all(base);
     stop(child, SIGINT);
 }
 

@@ -191,7 +191,8 @@ TEST(SimHostScene, RegisteredModelsKeepTheirIcons) {
 // A request names the icon file, so the host must never read back what is not an image: a
 // key file, a device, a pipe, something huge.
 TEST(SimHostScene, ReadsOnlySmallImageFilesAsIcons) {
-    const auto folder = testsupport::make_temp_folder("simhost-icons-");
+    const testsupport::TempFolder temp_folder("simhost-icons-");
+    const auto& folder = temp_folder.path();
     const auto file = [&](const std::string& name, const std::string& bytes) {
         std::ofstream(folder / name, std::ios::binary) << bytes;
         return testsupport::utf8(folder / name);

@@ -66,11 +66,11 @@ protected:
             DEADLINE));
         const int driver_port = number_from_line(*driver_, R"(started successfully on port (\d+))");
         ASSERT_NE(driver_port, 0);
-        profile_ = testsupport::make_temp_folder("view-browser-profile-");
+        profile_.emplace("view-browser-profile-");
         // As root (the test's user namespace) Chromium runs only without its sandbox.
         const boost::json::array arguments{"--headless=new",         "--no-sandbox",
                                            "--disable-gpu",          "--disable-dev-shm-usage",
-                                           "--window-size=1280,900", "--user-data-dir=" + profile_.string()};
+                                           "--window-size=1280,900", "--user-data-dir=" + profile_->path().string()};
         boost::json::object capabilities{{"browserName", "chrome"}};
         capabilities["goog:chromeOptions"] = boost::json::object{{"args", arguments}};
         browser_ = std::make_unique<testsupport::WebDriver>(static_cast<std::uint16_t>(driver_port),
@@ -80,7 +80,7 @@ protected:
     void TearDown() override {
         browser_.reset();
         driver_.reset();
-        if (!profile_.empty()) std::filesystem::remove_all(profile_);
+        profile_.reset();
     }
 
     std::string view_address() const { return "http://127.0.0.1:" + std::to_string(view_port_) + "/"; }
@@ -92,7 +92,7 @@ protected:
 
     std::optional<ChildProcess> host_;
     std::optional<ChildProcess> driver_;
-    std::filesystem::path profile_;  // a fresh browser profile
+    std::optional<testsupport::TempFolder> profile_;  // a fresh browser profile, gone after the browser
     std::unique_ptr<testsupport::WebDriver> browser_;  // closed before the driver ends
     int plugin_port_ = 0;
     int view_port_ = 0;
