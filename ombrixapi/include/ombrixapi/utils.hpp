@@ -23,9 +23,10 @@ std::optional<std::string> image_to_base64(const std::string& image_path);
 bool is_valid_utf8(std::string_view text);
 
 /// `text` made fit for one log line: every control character (U+0000 to U+001F, U+007F to
-/// U+009F) written as its JSON escape (\n, \t, ... or \u001b); everything else, backslashes
-/// included, unchanged. Text from the other side of the connection may hold a NUL, a line
-/// end or a terminal escape, which written raw would cut, split or rewrite the line.
+/// U+009F) written as its JSON escape (`\n`, `\t`, ... or `\u001b`); everything else,
+/// backslashes included, unchanged. Text from the other side of the connection may hold a
+/// NUL, a line end or a terminal escape, which written raw would cut, split or rewrite the
+/// line.
 std::string printable_text(std::string_view text);
 
 }  // namespace ombrixapi
