@@ -217,9 +217,16 @@ bool ChildProcess::output_ended() const {
 }
 
 bool ChildProcess::request_end() {
-    WindowSearch search{pid_};
-    EnumWindows(close_window_of, reinterpret_cast<LPARAM>(&search));
-    if (search.closed > 0) return true;
+    // A busy machine may list a program's window late: look for it a while before falling
+    // back to Ctrl-Break, which a program without a console shared with the test never gets.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    for (;;) {
+        WindowSearch search{pid_};
+        EnumWindows(close_window_of, reinterpret_cast<LPARAM>(&search));
+        if (search.closed > 0) return true;
+        if (std::chrono::steady_clock::now() >= give_up || WaitForSingleObject(process_, 0) == WAIT_OBJECT_0) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     return GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, pid_) != 0;
 }
 
