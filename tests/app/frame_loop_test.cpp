@@ -349,8 +349,10 @@ TEST_F(FrameLoop, AHostsFloodIsBoundedOnScreenAndInTheLog) {
         return total;
     };
     ASSERT_TRUE(run_until([&] { return event_lines() + left_out() == BURST; }));
+    // The budget's seconds do not start with the burst: a span shorter than n + 1 seconds
+    // meets at most n + 2 of them.
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
-    EXPECT_LE(event_lines(), 100 * (seconds.count() + 1));
+    EXPECT_LE(event_lines(), 100 * (seconds.count() + 2));
 }
 
 TEST_F(FrameLoop, AtRestNothingIsDrawnUntilTheWindowMayHaveLostItsPicture) {

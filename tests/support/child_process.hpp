@@ -6,8 +6,9 @@
 // child_process_{posix,windows}.cpp.
 //
 // Every way of learning that the program has ended (`wait_for_exit`) also waits until
-// both of its output streams have reached their end, so `lines()` and `error_lines()`
-// then hold everything the program wrote.
+// everything the program wrote to its two output streams has been read, so `lines()` and
+// `error_lines()` then hold it all. (On Windows that is when the ended program's pipes are
+// empty: a process it started may hold them open much longer.)
 
 #include <array>
 #include <chrono>
@@ -81,9 +82,13 @@ private:
     std::vector<std::string> lines_;
     std::vector<std::string> error_lines_;
 #ifdef _WIN32
-    // Each stream (0 output, 1 error) has a reader thread that reads until the pipe's end.
-    void read_output(int stream, void* pipe, std::vector<std::string>& target);
+    // Each stream (0 output, 1 error) has a reader thread that reads until the pipe's end
+    // or until it is stopped.
+    void read_output(int stream, std::vector<std::string>& target);
+    void stop_readers();
+    bool output_drained() const;
     void* process_ = nullptr;  // HANDLE
+    std::array<void*, 2> pipes_{};  // the reading ends (HANDLEs)
     bool killed_ = false;
     bool stopping_ = false;
     std::array<bool, 2> reader_ended_{false, false};

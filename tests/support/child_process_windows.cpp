@@ -156,8 +156,9 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     CloseHandle(started.hThread);
     process_ = started.hProcess;
     pid_ = started.dwProcessId;
-    readers_[0] = std::thread([this, pipe = output.read] { read_output(0, pipe, lines_); });
-    readers_[1] = std::thread([this, pipe = error.read] { read_output(1, pipe, error_lines_); });
+    pipes_ = {output.read, error.read};
+    readers_[0] = std::thread([this] { read_output(0, lines_); });
+    readers_[1] = std::thread([this] { read_output(1, error_lines_); });
 }
 
 ChildProcess::~ChildProcess() {
@@ -165,8 +166,18 @@ ChildProcess::~ChildProcess() {
         TerminateProcess(process_, 1);
         WaitForSingleObject(process_, INFINITE);
     }
-    // A process the program started may still hold its output open: the readers' blocking
-    // reads are cancelled rather than waited for until that process ends.
+    stop_readers();
+    for (int i = 0; i < 2; ++i) {
+        readers_[i].join();
+        CloseHandle(pipes_[i]);
+    }
+    CloseHandle(process_);
+}
+
+// A process the program started may hold its output open (Wine hands a program's standard
+// handles to the desktop process it starts, which outlives the program by many seconds):
+// the readers' blocking reads are cancelled rather than waited for until that process ends.
+void ChildProcess::stop_readers() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -182,12 +193,25 @@ ChildProcess::~ChildProcess() {
             lock.unlock();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        readers_[i].join();
     }
-    CloseHandle(process_);
 }
 
-void ChildProcess::read_output(int stream, void* pipe, std::vector<std::string>& target) {
+// Once the program has ended, all it wrote is in the pipes: empty pipes have been read whole.
+// A pipe that cannot be looked into is not taken as empty, unless it is closed (and read) at
+// every writing end.
+bool ChildProcess::output_drained() const {
+    for (HANDLE pipe : pipes_) {
+        DWORD available = 0;
+        if (!PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr)) {
+            if (GetLastError() != ERROR_BROKEN_PIPE) return false;
+        } else if (available > 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void ChildProcess::read_output(int stream, std::vector<std::string>& target) {
     {
         std::lock_guard lock(mutex_);
         reader_threads_[stream] = GetCurrentThreadId();
@@ -200,14 +224,14 @@ void ChildProcess::read_output(int stream, void* pipe, std::vector<std::string>&
             if (stopping_) break;
         }
         DWORD count = 0;
-        const bool ended = !ReadFile(pipe, buffer, sizeof buffer, &count, nullptr) || count == 0;
+        const bool ended = !ReadFile(pipes_[stream], buffer, sizeof buffer, &count, nullptr) || count == 0;
         if (!ended) pending.append(buffer, count);
         std::lock_guard lock(mutex_);
         take_lines(pending, target, ended);
         if (ended) break;
     }
-    CloseHandle(pipe);
     std::lock_guard lock(mutex_);
+    take_lines(pending, target, true);
     reader_ended_[stream] = true;
 }
 
@@ -241,6 +265,10 @@ std::optional<int> ChildProcess::wait_for_exit(std::chrono::steady_clock::durati
             DWORD code = 0;
             GetExitCodeProcess(process_, &code);
             status_ = static_cast<int>(code);
+            continue;
+        }
+        if (status_ && output_drained()) {
+            stop_readers();
             continue;
         }
         if (std::chrono::steady_clock::now() >= give_up) return std::nullopt;
