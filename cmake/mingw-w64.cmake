@@ -6,7 +6,8 @@
 # VORIVAVER_WINDOWS_PREFIX is the folder scripts/setup-windows builds SDL2, SDL2_ttf,
 # FreeType, Boost.Program_options and GoogleTest into; it also holds a folder with Boost's
 # headers alone, and one with toml++'s.
-# Programs built here run through Wine, so ctest and gtest_discover_tests work as on Linux.
+# Programs built here run through Wine (run-under-wine beside this file), so ctest and
+# gtest_discover_tests work as on Linux.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -47,4 +48,4 @@ set(Boost_NO_WARN_NEW_VERSIONS ON CACHE BOOL "")
 # Debian's toml++ headers, likewise in a folder of their own (app/CMakeLists.txt).
 set(TOMLPLUSPLUS_INCLUDE_DIR ${VORIVAVER_WINDOWS_PREFIX}/tomlplusplus-include CACHE PATH "")
 
-set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/wine)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/run-under-wine)
