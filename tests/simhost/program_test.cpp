@@ -108,9 +108,10 @@ TEST(SimHostProgram, HelpExplainsEveryOption) {
 }
 
 TEST(SimHostProgram, RefusesBadOptionsAndFixturesWithStatusTwo) {
-    const auto bad_fixture = std::filesystem::temp_directory_path() / "simhost-bad-fixture.json";
+    const testsupport::TempFolder folder("simhost-fixtures-");
+    const auto bad_fixture = folder.path() / "bad-fixture.json";
     std::ofstream(bad_fixture) << R"({"Scenes": "none"})";
-    const auto infinite_fixture = std::filesystem::temp_directory_path() / "simhost-infinite-fixture.json";
+    const auto infinite_fixture = folder.path() / "infinite-fixture.json";
     std::ofstream(infinite_fixture) << R"({"Scenes": [{"SceneId": "s", "Name": "s", "Scale": 1e999}]})";
     const std::vector<std::vector<std::string>> cases{
         {"--colour"},         {"--port"},         {"--port", "70000"},        {"--port", "12ab"},
@@ -126,8 +127,6 @@ TEST(SimHostProgram, RefusesBadOptionsAndFixturesWithStatusTwo) {
         EXPECT_TRUE(child.lines().empty()) << "a refused command line prints nothing on standard output";
         EXPECT_FALSE(child.error_lines().empty()) << "it says why on standard error";
     }
-    std::filesystem::remove(bad_fixture);
-    std::filesystem::remove(infinite_fixture);
 }
 
 }  // namespace

@@ -174,7 +174,8 @@ TEST(SimHostScene, ModelsAndItemsAreAddedChangedAndRemoved) {
 TEST(SimHostScene, RegisteredModelsKeepTheirIcons) {
     HostAndClient setup;
     auto& client = setup.client;
-    const auto icon = std::filesystem::temp_directory_path() / "simhost-test-icon.png";
+    const testsupport::TempFolder folder("simhost-icon-");
+    const auto icon = folder.path() / "icon.png";
     std::ofstream(icon, std::ios::binary) << "\x89PNG\r\n\x1a\nicon";
     EXPECT_EQ(setup.run(client.register_model("models/dune/dune.model", testsupport::utf8(icon))),
               value("models/dune/dune.model"));
