@@ -1,6 +1,7 @@
 # What `cmake --install` puts under the prefix, in two components that become the two Debian
 # packages:
 #   runtime      bin/vorivaver, bin/ombrix-stage-sim, the desktop entry and its icons, the READMEs
+#                and the settings reference
 #   development  the headers and static libraries of ombrixapi and simhost, and the CMake
 #                package that `find_package(ombrixapi)` reads
 include(GNUInstallDirs)
@@ -35,6 +36,8 @@ install(FILES
 install(TARGETS ombrix-stage-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
 set(VORIVAVER_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/vorivaver)
 install(FILES README.md DESTINATION ${VORIVAVER_DOC_DIR} COMPONENT runtime)
+# Where the README links to it.
+install(FILES docs/settings.md DESTINATION ${VORIVAVER_DOC_DIR}/docs COMPONENT runtime)
 install(FILES simhost/README.md DESTINATION ${VORIVAVER_DOC_DIR} RENAME ombrix-stage-sim.md COMPONENT runtime)
 
 if(TARGET vorivaver)

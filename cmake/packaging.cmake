@@ -1,5 +1,6 @@
 # The two Debian packages, made by CPack from the install components (scripts/package-deb):
-#   vorivaver         the program, the simulated host, the desktop entry, the READMEs
+#   vorivaver         the program, the simulated host, the desktop entry, the READMEs and
+#                     the settings reference
 #   libombrixapi-dev  the headers, the static libraries and the CMake package
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vorivaver)

@@ -2,7 +2,7 @@
 // What the user can set in the settings file (settings_file.hpp), with its defaults: the
 // program with default settings behaves exactly as it does without a settings file.
 //
-// One struct per table of the file; the README's "Settings" section lists every setting.
+// One struct per table of the file; docs/settings.md lists every setting.
 
 #include "language.hpp"
 #include "gamepad/dead_zones.hpp"

@@ -38,7 +38,7 @@ std::optional<wave_plugin::Settings> parse_command_line(int argc, char** argv) {
 
 }  // namespace
 
-// README: begin
+// docs: begin
 int main(int argc, char** argv) {
     const std::optional<wave_plugin::Settings> settings = parse_command_line(argc, argv);
     if (!settings) {
@@ -54,4 +54,4 @@ int main(int argc, char** argv) {
     io.run();  // returns once the plugin has closed its connection and nothing is left to do
     return status;
 }
-// README: end
+// docs: end

@@ -47,7 +47,7 @@ boost::asio::awaitable<void> drive_wave(OmbrixRequest& client, const Settings& s
 // Starts the first motion of every model shown.
 boost::asio::awaitable<void> start_first_motions(OmbrixRequest& client);
 
-// README: begin
+// docs: begin
 // Presents the stored token, or registers (again) when there is none or the host no
 // longer knows it. Returns whether the user has enabled the plugin.
 boost::asio::awaitable<bool> connect(OmbrixRequest& client, const std::filesystem::path& token_file) {
@@ -79,7 +79,7 @@ boost::asio::awaitable<void> run_with(OmbrixRequest& client, const Settings& set
     co_await client.close_connection();
     std::cout << "done\n";
 }
-// README: end
+// docs: end
 
 // Whether `event` says that the user has enabled (or disabled) the plugin.
 std::optional<bool> enabled_change(const boost::json::object& event) {

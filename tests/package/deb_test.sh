@@ -67,6 +67,7 @@ usr/bin/ombrix-stage-sim
 usr/bin/vorivaver
 usr/share/applications/vorivaver.desktop
 usr/share/doc/vorivaver/README.md
+usr/share/doc/vorivaver/docs/settings.md
 usr/share/doc/vorivaver/ombrix-stage-sim.md
 usr/share/icons/hicolor/128x128/apps/vorivaver.png
 usr/share/icons/hicolor/256x256/apps/vorivaver.png

@@ -13,7 +13,7 @@
 // keeps its place in the line and its reply is dropped when it comes, so a late reply never
 // reaches a later request.
 //
-// Failures are exceptions, in three families that a caller can tell apart (errors.hpp):
+// Failures are exceptions, in four families that a caller can tell apart (errors.hpp):
 //  - an `APIError` kind: the host answered with an "Error" reply (each operation below names
 //    the kinds the host uses for it; an unknown "ErrorType" is `APIError` itself);
 //  - a `TransportError` kind: the connection failed, or had ended (every operation);
