@@ -22,6 +22,7 @@
 
 #include "frame_loop.hpp"
 #include "child_process.hpp"
+#include "host/guarded_sends.hpp"
 #include "virtual_joystick.hpp"
 #include "window/status_window.hpp"
 #include "ombrixapi/json_text.hpp"
