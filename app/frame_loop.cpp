@@ -1,18 +1,17 @@
 #include "frame_loop.hpp"
 
+#include "host/guarded_sends.hpp"
 #include "printable_text.hpp"
 #include "ombrixapi/json_text.hpp"
 #include "ombrixapi/log.hpp"
 
 #include <SDL.h>
 
-#include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace vorivaver {
 namespace {
-
-using ombrixapi::OmbrixRequest;
 
 constexpr Uint32 INPUT_EVENTS[] = {SDL_JOYAXISMOTION,          SDL_JOYBALLMOTION,           SDL_JOYHATMOTION,
                                    SDL_JOYBUTTONDOWN,          SDL_JOYBUTTONUP,             SDL_CONTROLLERAXISMOTION,
@@ -35,33 +34,7 @@ std::optional<bool> enabled_flag(const boost::json::object& event) {
     return enabled->get_bool();
 }
 
-// Hands `items` to `send(client, items)` as one guarded call; true on success.
-template <typename Items, typename Send>
-boost::asio::awaitable<bool> guarded_send(HostConnection& host, Items items, Send send) {
-    const HostOperation<boost::json::object> operation = [&items, &send](OmbrixRequest& client) {
-        return send(client, std::move(items));
-    };
-    const auto reply = co_await host.guarded(operation);
-    co_return reply.has_value();
-}
-
 }  // namespace
-
-boost::asio::awaitable<bool> safe_insert_live_parameters(HostConnection& host,
-                                                         std::vector<ombrixapi::LiveParameter> live_parameters) {
-    const auto insert = [](OmbrixRequest& client, std::vector<ombrixapi::LiveParameter> definitions) {
-        return client.insert_live_parameters(std::move(definitions));
-    };
-    return guarded_send(host, std::move(live_parameters), insert);
-}
-
-boost::asio::awaitable<bool> safe_set_live_parameter_values(HostConnection& host,
-                                                            std::vector<ombrixapi::LiveParameterValue> values) {
-    const auto send = [](OmbrixRequest& client, std::vector<ombrixapi::LiveParameterValue> changes) {
-        return client.set_live_parameter_values(std::move(changes));
-    };
-    return guarded_send(host, std::move(values), send);
-}
 
 FrameLoop::FrameLoop(boost::asio::any_io_executor executor, Canvas& screen, HostAddress host, SettingsFile* settings)
     : executor_(executor),
@@ -88,30 +61,36 @@ boost::asio::awaitable<void> FrameLoop::run() {
     host_.start_connection_task();
     start_gamepad_search();
     gamepad_count_ = SDL_NumJoysticks();
+    // A step entered as a coroutine costs a frame of its own, so the steps that usually
+    // have nothing to do are entered only when they have.
     for (;;) {
         ++frames_;
+        // Step 1: window events.
         if (!take_window_events()) co_return;
+        // Step 2: the pause, then the settings file.
         co_await pause_.wait(FRAME_PAUSE);
         if (settings_file_ && settings_file_->check()) take_settings();
-        // A step entered as a coroutine costs a frame of its own, so the steps that usually
-        // have nothing to do are entered only when they have.
+        // Step 3: host events.
         if (host_.client()) {
             if (!host_.client()->event_queue().empty()) co_await drain_host_events();
             host_.drop_ended_client();  // a lost host shows at once, whatever the controller does
         }
         event_lines_.report_left_out(std::chrono::steady_clock::now());
-        // Awaited in a statement of its own: see docs/compiler-notes.md.
+        // Step 4: the connection check. Awaited in a statement of its own: see docs/compiler-notes.md.
         if (!host_.client()) {
             const bool frame_goes_on = co_await check_connection();
             if (!frame_goes_on) continue;
         }
+        // Step 5: the hot-plug check.
         if (gamepad_) {
             const bool devices_changed = gamepad_devices_changed();
             const bool rules_changed = std::exchange(rules_changed_, false);
             if (devices_changed || rules_changed) co_await reconsider_gamepad(devices_changed);
         }
         if (gamepad_ && std::exchange(switch_asked_, false)) co_await switch_gamepad();
+        // Step 6: the gamepad presence.
         if (!gamepad_ && !check_gamepad_presence()) continue;
+        // Step 7: the bridge.
         if (host_.client() && gamepad_) co_await bridge();
     }
 }
@@ -164,11 +143,8 @@ boost::asio::awaitable<bool> FrameLoop::check_connection() {
     if (task.failed()) {
         host_.fail(task.failure());
     } else {
-        // A new client may face a restarted host that has lost the definitions.
         host_.take_client(task.take_result());
-        parameter_inserted_ = false;
-        inserted_ids_.clear();
-        rest_owed_.clear();  // this client never learnt those parameters
+        session_.new_client();
         motions_ = co_await safe_get_motions(host_);
         connection_enabled_ = true;
     }
@@ -211,17 +187,17 @@ boost::asio::awaitable<void> FrameLoop::switch_gamepad() {
 }
 
 boost::asio::awaitable<void> FrameLoop::drop_gamepad(bool put_to_rest) {
-    if (host_.client() && parameter_inserted_) {
+    if (host_.client() && session_.parameter_inserted()) {
         // A stick held when the controller went must not stay held in the host, nor a set
         // turned off just before keep its last values.
-        auto resting = std::exchange(rest_owed_, {});
+        auto resting = session_.rest_owed();
         if (put_to_rest) {
             const auto inputs = gamepad_->resting_live_parameter_values();
             resting.insert(resting.end(), inputs.begin(), inputs.end());
         }
         if (!resting.empty()) co_await safe_set_live_parameter_values(host_, std::move(resting));
     }
-    rest_owed_.clear();
+    session_.rest_sent();
     gamepad_.reset();
     switch_asked_ = false;  // a Tab meant for the controller that went
     if (find_gamepad_task_.finished()) start_gamepad_search();
@@ -236,9 +212,7 @@ bool FrameLoop::check_gamepad_presence() {
     gamepad_->set_dead_zones(settings_.dead_zone);
     gamepad_->set_parameter_sets(settings_.parameters);
     choice_->last_guid = gamepad_->guid;
-    // Another model's ids would reach a host that never learnt them.
-    if (parameter_inserted_ && !inserted(gamepad_->live_parameters())) parameter_inserted_ = false;
-    whole_state_owed_ = true;  // another controller, or the same one after a gap
+    session_.need_definitions(gamepad_->live_parameters());
     return true;
 }
 
@@ -252,25 +226,19 @@ boost::asio::awaitable<void> FrameLoop::bridge() {
     gamepad_->update();
     const auto changes = gamepad_->updated_live_parameter_values();
     if (connection_enabled_) shown_.pad(*gamepad_, !changes.empty());
-    if (!parameter_inserted_) {
-        auto definitions = gamepad_->live_parameters();
-        std::vector<std::string> ids;
-        for (const auto& definition : definitions) ids.push_back(definition.id);
-        parameter_inserted_ = co_await safe_insert_live_parameters(host_, std::move(definitions));
-        if (parameter_inserted_) {
-            inserted_ids_.insert(ids.begin(), ids.end());
-            whole_state_owed_ = true;
-        }
+    if (!session_.parameter_inserted()) {
+        const auto definitions = gamepad_->live_parameters();
+        const bool inserted = co_await safe_insert_live_parameters(host_, definitions);
+        if (!inserted) co_return;
+        session_.definitions_inserted(definitions);
     }
-    if (!parameter_inserted_) co_return;
     // The values of sets just turned off go to rest in the same list as the whole state.
-    auto whole_state = whole_state_owed_ ? std::exchange(rest_owed_, {}) : decltype(changes){};
-    if (whole_state_owed_) {
-        const auto current = gamepad_->live_parameter_values();
-        whole_state.insert(whole_state.end(), current.begin(), current.end());
+    std::optional<HostSession::Values> whole_state;
+    if (session_.whole_state_owed()) {
+        whole_state = session_.whole_state(gamepad_->live_parameter_values());
+        session_.state_sent();
     }
-    const auto& values = whole_state_owed_ ? whole_state : changes;
-    whole_state_owed_ = false;  // a failed send drops the client, and the next one is owed it again
+    const auto& values = whole_state ? *whole_state : changes;
     if (!values.empty()) co_await safe_set_live_parameter_values(host_, values);
     // Motions follow presses, not the state: a button held across a reconnection starts nothing.
     if (!changes.empty()) co_await trigger_motions(host_, motions_, changes);
@@ -295,16 +263,9 @@ void FrameLoop::take_settings() {
 }
 
 void FrameLoop::change_parameter_sets() {
-    const auto resting = gamepad_->set_parameter_sets(settings_.parameters);
-    // Parameters this client never learnt need no rest.
-    if (parameter_inserted_) rest_owed_.insert(rest_owed_.end(), resting.begin(), resting.end());
-    if (parameter_inserted_ && !inserted(gamepad_->live_parameters())) parameter_inserted_ = false;
-    whole_state_owed_ = true;  // a set turned on has its values sent even where they rest at 0
-}
-
-bool FrameLoop::inserted(const std::vector<ombrixapi::LiveParameter>& definitions) const {
-    return std::all_of(definitions.begin(), definitions.end(),
-                       [this](const ombrixapi::LiveParameter& definition) { return inserted_ids_.contains(definition.id); });
+    session_.owe_rest(gamepad_->set_parameter_sets(settings_.parameters));
+    // A set turned on has its values sent even where they rest at 0.
+    session_.need_definitions(gamepad_->live_parameters());
 }
 
 }  // namespace vorivaver

@@ -6,11 +6,12 @@
 // buttons. It never waits for the connection task or the gamepad search: it asks once per
 // frame whether they have finished.
 //
-// The host always holds the controller's true state: after each insertion of the
-// definitions, and for each newly found controller, the first send carries every input's
-// current value; when the held controller is unplugged, or another one takes its place,
-// every input of the old one is sent at rest. A newly held controller whose definitions the
-// current client has not all inserted gets them inserted before its first values.
+// The host always holds the controller's true state (what the current client has been
+// told is kept in a HostSession): after each insertion of the definitions, and for each
+// newly found controller, the first send carries every input's current value; when the
+// held controller is unplugged, or another one takes its place, every input of the old one
+// is sent at rest. A newly held controller whose definitions the current client has not all
+// inserted gets them inserted before its first values.
 //
 // With a settings file, the loop takes in its changes between frames: which controllers are
 // held (a change that moves the hold acts as an unplug and a plug), the dead zones (from
@@ -24,6 +25,7 @@
 #include "gamepad_search.hpp"
 #include "host/host_address.hpp"
 #include "host/host_connection.hpp"
+#include "host/host_session.hpp"
 #include "log_line_budget.hpp"
 #include "platform/frame_pause.hpp"
 #include "task_handle.hpp"
@@ -37,8 +39,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace vorivaver {
@@ -48,13 +48,6 @@ inline constexpr int EVENT_LINES_PER_SECOND = 100;
 
 /// How long each frame pauses before its work.
 inline constexpr std::chrono::milliseconds FRAME_PAUSE{10};
-
-/// Inserts the definitions as a guarded call; true on success.
-boost::asio::awaitable<bool> safe_insert_live_parameters(HostConnection& host,
-                                                         std::vector<ombrixapi::LiveParameter> live_parameters);
-/// Sends the change list (no model id) as a guarded call; true on success.
-boost::asio::awaitable<bool> safe_set_live_parameter_values(HostConnection& host,
-                                                            std::vector<ombrixapi::LiveParameterValue> values);
 
 class FrameLoop {
 public:
@@ -76,7 +69,15 @@ public:
     FrameLoop& operator=(const FrameLoop&) = delete;
 
     /// Starts the connection task and the gamepad search, then runs frames until a quit
-    /// event arrives (closing the window produces one); returns then, at once.
+    /// event arrives (closing the window produces one); returns then, at once. One frame,
+    /// in this order:
+    ///   1. window events (a quit event ends the loop here);
+    ///   2. the pause, then a changed settings file taken in;
+    ///   3. host events, with a client; a client whose connection has ended is dropped;
+    ///   4. the connection check, without a client: the frame may end here;
+    ///   5. the hot-plug check, with a gamepad: devices or the controller rules changed, Tab;
+    ///   6. the gamepad presence, without a gamepad: the frame may end here;
+    ///   7. the bridge, with a client and a gamepad: read, draw, insert, send, start motions.
     boost::asio::awaitable<void> run();
 
     // What the loop holds, for whoever watches it.
@@ -85,13 +86,14 @@ public:
     HostConnection& host() { return host_; }
     const Gamepad* gamepad() const { return gamepad_.get(); }
     /// Whether the held gamepad's definitions are inserted through the current client.
-    bool parameter_inserted() const { return parameter_inserted_; }
+    bool parameter_inserted() const { return session_.parameter_inserted(); }
     bool connection_enabled() const { return connection_enabled_; }
     const std::vector<MotionBinding>& motions() const { return motions_; }
 
 private:
     /// Step 1: false when a quit event arrived.
     bool take_window_events();
+    /// Step 3: logs each host event; "NotifyEnabledChanged" enables or disables.
     boost::asio::awaitable<void> drain_host_events();
     /// Step 4: false when the frame ends here.
     boost::asio::awaitable<bool> check_connection();
@@ -108,6 +110,7 @@ private:
     boost::asio::awaitable<void> drop_gamepad(bool put_to_rest);
     /// Step 6: false when the frame ends here.
     bool check_gamepad_presence();
+    /// Step 7.
     boost::asio::awaitable<void> bridge();
 
     void start_gamepad_search();
@@ -115,8 +118,6 @@ private:
     void take_settings();
     /// Turns the held gamepad's parameter sets on or off as the settings say.
     void change_parameter_sets();
-    /// Whether the current client has inserted every definition of `definitions`.
-    bool inserted(const std::vector<ombrixapi::LiveParameter>& definitions) const;
 
     boost::asio::any_io_executor executor_;
     platform::FramePause pause_;  // one for every frame's pause
@@ -133,10 +134,7 @@ private:
     bool rules_changed_ = false;    // the settings' controller rules, until a held gamepad is checked
     bool switch_asked_ = false;     // Tab, while a gamepad is held
     bool controllers_updated_ = false;  // by the last frame's bridge step
-    bool parameter_inserted_ = false;  // the held gamepad's definitions, on the current client
-    std::unordered_set<std::string> inserted_ids_;  // every definition inserted on the current client
-    bool whole_state_owed_ = false;  // the next send carries every input's current value
-    std::vector<ombrixapi::LiveParameterValue> rest_owed_;  // of sets turned off, before that send
+    HostSession session_;  // what the current client has been told
     std::vector<MotionBinding> motions_;
     bool connection_enabled_ = false;
     LogLineBudget event_lines_{"event", EVENT_LINES_PER_SECOND};

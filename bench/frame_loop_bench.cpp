@@ -22,6 +22,8 @@
 
 #include "frame_loop.hpp"
 #include "child_process.hpp"
+#include "host/guarded_sends.hpp"
+#include "temp_folder.hpp"
 #include "virtual_joystick.hpp"
 #include "window/status_window.hpp"
 #include "ombrixapi/json_text.hpp"
@@ -85,12 +87,6 @@ double percentile(std::vector<double> values, double share) {
     std::sort(values.begin(), values.end());
     const auto index = static_cast<std::size_t>(share * static_cast<double>(values.size() - 1) + 0.5);
     return values[index];
-}
-
-std::filesystem::path fresh_data_home() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vorivaver-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    return pattern;
 }
 
 // The status window, timing (in this thread's CPU) each screen from its first call to the
@@ -434,10 +430,10 @@ void measure_program() {
     }
     auto host = std::make_unique<simhost::SimulatedHostThread>(
         simhost::HostOptions{.port = 22022, .log = [](std::string_view) {}});
-    const auto data_home = fresh_data_home();
+    const testsupport::TempFolder data_home("vorivaver-bench-");
     const auto program = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "vorivaver";
     testsupport::ChildProcess vorivaver(program.string(), {},
-                                        {{"XDG_DATA_HOME", data_home.string()}, {"SDL_VIDEODRIVER", "dummy"}});
+                                        {{"XDG_DATA_HOME", data_home.path().string()}, {"SDL_VIDEODRIVER", "dummy"}});
     const auto give_up = Clock::now() + 20s;
     while (Clock::now() < give_up && host->call([](simhost::SimulatedHost& h) { return h.received().size(); }) < 4)
         std::this_thread::sleep_for(10ms);
@@ -459,7 +455,6 @@ void measure_program() {
     const double noticed_ms = milliseconds(Clock::now() - host_gone);
     vorivaver.send_signal(SIGTERM);
     vorivaver.wait_for_exit();
-    std::filesystem::remove_all(data_home);
     std::printf("The real vorivaver, connected, no controller, over 10 s: %.2f%% of a core; peak resident memory %.1f MB "
                 "(goal <= 40 MB)\n",
                 share * 100, kilobytes / 1024.0);
@@ -475,8 +470,8 @@ void measure_program() {
 int main() {
     SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
     SDL_setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
-    const auto data_home = fresh_data_home();
-    setenv("XDG_DATA_HOME", data_home.c_str(), 1);
+    const testsupport::TempFolder data_home("vorivaver-bench-");
+    setenv("XDG_DATA_HOME", data_home.path().c_str(), 1);
     double load[3] = {};
     if (getloadavg(load, 3) == 3) std::printf("Load average at the start: %.2f %.2f %.2f\n", load[0], load[1], load[2]);
     measure_frame_loop();
@@ -484,7 +479,6 @@ int main() {
     getrusage(RUSAGE_SELF, &usage);
     std::printf("Peak resident memory of this benchmark (frame loop with a controller, plus the host): %.1f MB\n",
                 usage.ru_maxrss / 1024.0);
-    std::filesystem::remove_all(data_home);
     measure_program();
     if (getloadavg(load, 3) == 3) std::printf("Load average at the end: %.2f %.2f %.2f\n", load[0], load[1], load[2]);
 }

@@ -6,7 +6,7 @@
 #include "utf8_oracle.hpp"
 
 #include "constants.hpp"
-#include "host/token_store.hpp"
+#include "files/token_store.hpp"
 #include "ombrixapi/log.hpp"
 
 #include <cstddef>

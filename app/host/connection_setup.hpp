@@ -4,7 +4,7 @@
 // plugin, and hand over the ready client.
 
 #include "host/host_address.hpp"
-#include "host/kept_token.hpp"
+#include "files/kept_token.hpp"
 #include "ombrixapi/ombrix_request.hpp"
 
 #include <boost/asio/awaitable.hpp>

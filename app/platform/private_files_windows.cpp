@@ -26,19 +26,62 @@ struct LocalDeleter {
     void operator()(void* memory) const { LocalFree(memory); }
 };
 
+// An open handle, closed when the owner goes. Closing keeps the thread's last error, so a
+// failure read after the owner went is the one that happened before.
+class OwnedHandle {
+public:
+    OwnedHandle() = default;
+    /// Takes `handle`; INVALID_HANDLE_VALUE and null stand for no handle.
+    explicit OwnedHandle(HANDLE handle) : handle_(handle) {}
+    ~OwnedHandle() { reset(); }
+    OwnedHandle(OwnedHandle&& other) noexcept : handle_(other.release()) {}
+    OwnedHandle& operator=(OwnedHandle&& other) noexcept {
+        if (this != &other) {
+            reset();
+            handle_ = other.release();
+        }
+        return *this;
+    }
+    OwnedHandle(const OwnedHandle&) = delete;
+    OwnedHandle& operator=(const OwnedHandle&) = delete;
+
+    explicit operator bool() const { return handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE; }
+    HANDLE get() const { return handle_; }
+    /// Gives the handle up without closing it.
+    HANDLE release() {
+        HANDLE handle = handle_;
+        handle_ = nullptr;
+        return handle;
+    }
+    /// Closes the handle now; false (with the error set) when closing failed.
+    bool close() {
+        if (!*this) return true;
+        return CloseHandle(release()) != 0;
+    }
+    /// Closes the handle, if any, keeping the last error.
+    void reset() {
+        if (!*this) return;
+        const DWORD error = GetLastError();
+        CloseHandle(release());
+        SetLastError(error);
+    }
+
+private:
+    HANDLE handle_ = nullptr;
+};
+
 // The current user's SID, read from the process token.
 class CurrentUser {
 public:
     CurrentUser() {
-        HANDLE token = nullptr;
-        if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) throw_last_error("OpenProcessToken");
+        HANDLE opened = nullptr;
+        if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &opened)) throw_last_error("OpenProcessToken");
+        const OwnedHandle token(opened);
         DWORD size = 0;
-        GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+        GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);
         buffer_.resize(size);
-        const bool read = size > 0 && GetTokenInformation(token, TokenUser, buffer_.data(), size, &size);
-        const DWORD error = GetLastError();
-        CloseHandle(token);
-        if (!read) throw std::system_error(static_cast<int>(error), std::system_category(), "GetTokenInformation");
+        if (size == 0 || !GetTokenInformation(token.get(), TokenUser, buffer_.data(), size, &size))
+            throw_last_error("GetTokenInformation");
     }
     PSID sid() const { return reinterpret_cast<const TOKEN_USER*>(buffer_.data())->User.Sid; }
 
@@ -128,10 +171,12 @@ void replace_with_private_file(const std::filesystem::path& file, Fill fill) {
     DeleteFileW(fresh.c_str());  // a leftover of an interrupted replacement, with unknown access
     SecurityDescriptor descriptor(private_sddl(false));
     SECURITY_ATTRIBUTES attributes = descriptor.attributes();
-    HANDLE handle = CreateFileW(fresh.c_str(), GENERIC_WRITE, 0, &attributes, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) throw_last_error(utf8_text(file));
-    DWORD error = fill(handle) ? ERROR_SUCCESS : GetLastError();
-    if (!CloseHandle(handle) && error == ERROR_SUCCESS) error = GetLastError();
+    OwnedHandle handle(
+        CreateFileW(fresh.c_str(), GENERIC_WRITE, 0, &attributes, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!handle) throw_last_error(utf8_text(file));
+    DWORD error = fill(handle.get()) ? ERROR_SUCCESS : GetLastError();
+    // Closed before the move: an open file cannot take the old one's place.
+    if (!handle.close() && error == ERROR_SUCCESS) error = GetLastError();
     if (error == ERROR_SUCCESS &&
         !MoveFileExW(fresh.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         error = GetLastError();
@@ -144,50 +189,37 @@ void replace_with_private_file(const std::filesystem::path& file, Fill fill) {
 // Opens the regular file at `file` for appending, creating it private when it is missing.
 // A reparse point (a link) is opened itself, never what it points to, and refused like
 // anything else that is not a plain file. `created` tells whether the file is new.
-HANDLE open_for_append(const std::filesystem::path& file, bool& created) {
+OwnedHandle open_for_append(const std::filesystem::path& file, bool& created) {
     SecurityDescriptor descriptor(private_sddl(false));
     SECURITY_ATTRIBUTES attributes = descriptor.attributes();
-    HANDLE handle = CreateFileW(file.c_str(), FILE_APPEND_DATA | SYNCHRONIZE | READ_CONTROL, FILE_SHARE_READ,
-                                &attributes, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) throw_last_error(utf8_text(file));
+    OwnedHandle handle(CreateFileW(file.c_str(), FILE_APPEND_DATA | SYNCHRONIZE | READ_CONTROL, FILE_SHARE_READ,
+                                   &attributes, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
+                                   nullptr));
+    if (!handle) throw_last_error(utf8_text(file));
     created = GetLastError() != ERROR_ALREADY_EXISTS;
     BY_HANDLE_FILE_INFORMATION information{};
     DWORD error = ERROR_SUCCESS;
-    if (!GetFileInformationByHandle(handle, &information))
+    if (!GetFileInformationByHandle(handle.get(), &information))
         error = GetLastError();
     else if ((information.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0 ||
-             GetFileType(handle) != FILE_TYPE_DISK)
+             GetFileType(handle.get()) != FILE_TYPE_DISK)
         error = ERROR_CANT_ACCESS_FILE;
-    if (error != ERROR_SUCCESS) {
-        CloseHandle(handle);
-        throw std::system_error(static_cast<int>(error), std::system_category(), utf8_text(file));
-    }
+    if (error != ERROR_SUCCESS) throw std::system_error(static_cast<int>(error), std::system_category(), utf8_text(file));
     return handle;
 }
 
 // Copies what `file` holds into `target`.
 bool copy_content(const std::filesystem::path& file, HANDLE target) {
-    HANDLE source = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (source == INVALID_HANDLE_VALUE) return false;
+    const OwnedHandle source(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!source) return false;
     std::vector<char> buffer(64 * 1024);
-    bool copied = true;
     for (;;) {
         DWORD count = 0;
-        if (!ReadFile(source, buffer.data(), static_cast<DWORD>(buffer.size()), &count, nullptr)) {
-            copied = false;
-            break;
-        }
-        if (count == 0) break;
-        if (!write_all(target, buffer.data(), count)) {
-            copied = false;
-            break;
-        }
+        if (!ReadFile(source.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &count, nullptr)) return false;
+        if (count == 0) return true;
+        if (!write_all(target, buffer.data(), count)) return false;
     }
-    const DWORD error = GetLastError();
-    CloseHandle(source);
-    SetLastError(error);
-    return copied;
 }
 
 }  // namespace
@@ -220,19 +252,16 @@ void write_private_file(const std::filesystem::path& file, std::string_view cont
 }
 
 std::string read_regular_file(const std::filesystem::path& file, std::size_t limit) {
-    HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) throw_last_error(utf8_text(file));
-    const auto fail = [&](std::error_code error) {
-        CloseHandle(handle);
-        throw std::system_error(error);
-    };
+    const OwnedHandle handle(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!handle) throw_last_error(utf8_text(file));
+    const auto fail = [](std::error_code error) { throw std::system_error(error); };
     BY_HANDLE_FILE_INFORMATION information{};
-    if (!GetFileInformationByHandle(handle, &information))
+    if (!GetFileInformationByHandle(handle.get(), &information))
         fail(std::error_code(static_cast<int>(GetLastError()), std::system_category()));
     if ((information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
         fail(std::make_error_code(std::errc::too_many_symbolic_link_levels));
-    if ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || GetFileType(handle) != FILE_TYPE_DISK)
+    if ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || GetFileType(handle.get()) != FILE_TYPE_DISK)
         fail(std::make_error_code(std::errc::invalid_argument));
     const std::uint64_t size = (static_cast<std::uint64_t>(information.nFileSizeHigh) << 32) | information.nFileSizeLow;
     if (size > limit) fail(std::make_error_code(std::errc::file_too_large));
@@ -241,12 +270,12 @@ std::string read_regular_file(const std::filesystem::path& file, std::size_t lim
     std::size_t filled = 0;
     while (filled < content.size()) {
         DWORD count = 0;
-        if (!ReadFile(handle, content.data() + filled, static_cast<DWORD>(content.size() - filled), &count, nullptr))
+        if (!ReadFile(handle.get(), content.data() + filled, static_cast<DWORD>(content.size() - filled), &count,
+                      nullptr))
             fail(std::error_code(static_cast<int>(GetLastError()), std::system_category()));
         if (count == 0) break;
         filled += count;
     }
-    CloseHandle(handle);
     if (filled > limit) throw std::system_error(std::make_error_code(std::errc::file_too_large));
     content.resize(filled);
     return content;
@@ -254,22 +283,20 @@ std::string read_regular_file(const std::filesystem::path& file, std::size_t lim
 
 FileHandle open_private_append(const std::filesystem::path& file) {
     bool created = false;
-    HANDLE handle = open_for_append(file, created);
-    if (!created && !is_private(handle)) {
+    OwnedHandle handle = open_for_append(file, created);
+    if (!created && !is_private(handle.get())) {
         // Wider access than the owner's: the file makes way for a private copy of itself.
-        CloseHandle(handle);
+        handle.reset();
         replace_with_private_file(file, [&](HANDLE fresh) { return copy_content(file, fresh); });
         handle = open_for_append(file, created);
-        if (!is_private(handle)) {
-            CloseHandle(handle);
+        if (!is_private(handle.get()))
             throw std::system_error(static_cast<int>(ERROR_ACCESS_DENIED), std::system_category(), utf8_text(file));
-        }
     }
-    const int file_descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_APPEND | _O_BINARY);
-    if (file_descriptor == -1) {
-        CloseHandle(handle);
+    const int file_descriptor =
+        _open_osfhandle(reinterpret_cast<intptr_t>(handle.get()), _O_WRONLY | _O_APPEND | _O_BINARY);
+    if (file_descriptor == -1)
         throw std::system_error(static_cast<int>(ERROR_INVALID_HANDLE), std::system_category(), utf8_text(file));
-    }
+    handle.release();  // the file descriptor owns it now
     std::FILE* stream = _fdopen(file_descriptor, "ab");
     if (!stream) {
         const int error = errno;

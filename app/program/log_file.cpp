@@ -1,7 +1,7 @@
 #include "program/log_file.hpp"
 
 #include "constants.hpp"
-#include "host/data_folder.hpp"
+#include "files/data_folder.hpp"
 #include "platform/paths.hpp"
 #include "ombrixapi/log.hpp"
 

@@ -4,7 +4,7 @@
 // platform/desktop_program.hpp), logging to standard output and the log file.
 
 #include "constants.hpp"
-#include "host/data_folder.hpp"
+#include "files/data_folder.hpp"
 #include "platform/desktop_program.hpp"
 #include "platform/paths.hpp"
 #include "program/command_line.hpp"

@@ -1,7 +1,7 @@
 #include "program/plugin_main.hpp"
 
 #include "frame_loop.hpp"
-#include "host/data_folder.hpp"
+#include "files/data_folder.hpp"
 #include "platform/paths.hpp"
 #include "settings/settings_file.hpp"
 #include "window/status_window.hpp"

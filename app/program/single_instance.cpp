@@ -1,7 +1,7 @@
 #include "program/single_instance.hpp"
 
 #include "constants.hpp"
-#include "host/data_folder.hpp"
+#include "files/data_folder.hpp"
 #include "platform/private_files.hpp"
 #include "ombrixapi/log.hpp"
 

@@ -4,9 +4,6 @@
 #include "gamepad/parameter_ids.hpp"
 #include "ombrixapi/json_text.hpp"
 
-// Only what reading needs: no writers of TOML, JSON or YAML, and no wide-string paths.
-#define TOML_ENABLE_FORMATTERS 0
-#define TOML_ENABLE_WINDOWS_COMPAT 0
 #include <toml++/toml.h>
 
 #include <algorithm>

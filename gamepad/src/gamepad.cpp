@@ -30,8 +30,6 @@ void read_each(std::vector<Reading>& readings, int count, Read read) {
 
 }  // namespace
 
-double scale_axis(std::int16_t raw) { return raw < 0 ? raw / 32768.0 : raw / 32767.0; }
-
 Gamepad::Gamepad(std::unique_ptr<JoystickReader> joystick, std::string parameter_group)
     : js(required(std::move(joystick))),
       name(js->name()),
@@ -88,19 +86,14 @@ void Gamepad::plan_dead_zones() {
             return found->second;
         return std::nullopt;
     };
-    const auto index_named = [&](std::string_view name) -> std::optional<std::size_t> {
-        for (std::size_t i = 0; i < ids_.axes.size(); ++i)
-            if (ids_.axes[i].named == name) return i;
-        return std::nullopt;
-    };
     for (std::size_t i = 0; i < axis_zones_.size(); ++i) axis_zones_[i].zone = own_zone(i).value_or(dead_zones_.axes);
 
     using Profile = oSConfig::GameControllerConfig;
     const std::pair<std::string_view, std::string_view> sticks[] = {{Profile::L_STICK_X_NAME, Profile::L_STICK_Y_NAME},
                                                                     {Profile::R_STICK_X_NAME, Profile::R_STICK_Y_NAME}};
     for (const auto& [x_name, y_name] : sticks) {
-        const auto x = index_named(x_name);
-        const auto y = index_named(y_name);
+        const auto x = axis_named(ids_, x_name);
+        const auto y = axis_named(ids_, y_name);
         // A stick's axis with a zone of its own, or without its partner, is zoned alone.
         const bool x_own = x && own_zone(*x);
         const bool y_own = y && own_zone(*y);

@@ -6,12 +6,6 @@ namespace {
 
 using Profile = oSConfig::GameControllerConfig;
 
-std::optional<std::size_t> axis_named(const ParameterIds& ids, std::string_view name) {
-    for (std::size_t i = 0; i < ids.axes.size(); ++i)
-        if (ids.axes[i].named == name) return i;
-    return std::nullopt;
-}
-
 // Turns one set on (made by `make`) or off (its values at rest added to `resting`).
 template <typename Set, typename Make>
 void turn(std::optional<Set>& set, bool on, std::vector<ombrixapi::LiveParameterValue>& resting, Make make) {

@@ -47,6 +47,12 @@ ParameterIds make_parameter_ids(const Profile& profile, int axes, int buttons, i
     };
 }
 
+std::optional<std::size_t> axis_named(const ParameterIds& ids, std::string_view name) {
+    for (std::size_t i = 0; i < ids.axes.size(); ++i)
+        if (ids.axes[i].named == name) return i;
+    return std::nullopt;
+}
+
 bool is_axis_parameter_id(std::string_view id) {
     constexpr std::string_view GENERIC = "Axis ";
     if (id.starts_with(GENERIC)) {

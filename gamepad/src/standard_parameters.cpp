@@ -1,7 +1,6 @@
 #include "gamepad/standard_parameters.hpp"
 
 #include "gamepad/dead_zones.hpp"
-#include "gamepad/gamepad.hpp"
 #include "ombrixapi/log.hpp"
 
 #include <string_view>

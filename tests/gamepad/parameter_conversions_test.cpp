@@ -135,10 +135,8 @@ TEST(BatteryLevel, EachPowerWord) {
 }
 
 // Whatever a conversion lets through, the list sends only finite values within the range.
+// Each row reads 12.5 first, then its own reading, into a list of its own.
 TEST(ParameterList, OnlyFiniteValuesWithinTheRangeLeaveIt) {
-    ParameterList list;
-    list.add("Real", -90, 90, ParameterList::Kind::real);
-    list.add("Whole", 0, 1, ParameterList::Kind::whole);
     const struct {
         const char* what;
         double reading;
@@ -153,8 +151,13 @@ TEST(ParameterList, OnlyFiniteValuesWithinTheRangeLeaveIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        list.set(0, c.reading);
-        list.set(1, c.reading);
+        ParameterList list;
+        list.add("Real", -90, 90, ParameterList::Kind::real);
+        list.add("Whole", 0, 1, ParameterList::Kind::whole);
+        for (const double reading : {12.5, c.reading}) {
+            list.set(0, reading);
+            list.set(1, reading);
+        }
         Values values;
         list.append_values(values);
         EXPECT_EQ(values, c.values);

@@ -35,11 +35,6 @@ namespace vorivaver {
 /// A hat position (x: -1 left, 1 right; y: -1 down, 1 up) or a ball's motion (dx, dy).
 using IntPair = std::pair<int, int>;
 
-/// The reading of an SDL axis value on -1..1: -32768 reads -1.0, 0 reads exactly 0.0,
-/// 32767 reads 1.0; negative values are divided by 32768, positive ones by 32767, so
-/// every raw step stays a distinct reading.
-double scale_axis(std::int16_t raw);
-
 class Gamepad {
 public:
     /// Reads name, GUID and power, then all axes, buttons, hats and balls; the previous

@@ -24,6 +24,11 @@ namespace vorivaver {
 /// pad's face, Z towards the player.
 using SensorReading = std::array<float, 3>;
 
+/// The reading of an SDL axis value on -1..1: -32768 reads -1.0, 0 reads exactly 0.0,
+/// 32767 reads 1.0; negative values are divided by 32768, positive ones by 32767, so
+/// every raw step stays a distinct reading.
+constexpr double scale_axis(std::int16_t raw) { return raw < 0 ? raw / 32768.0 : raw / 32767.0; }
+
 /// The first finger on the first touchpad: where (0..1 from the top-left corner) and whether down.
 struct TouchFinger {
     bool down = false;

@@ -4,6 +4,7 @@
 
 #include "gamepad/os_config.hpp"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,9 @@ struct ParameterIds {
 /// Whether `id` can be the id of an axis: "Axis {i}" (i in decimal without leading zeros)
 /// or an axis name of one of the profiles ("LStickX", "RTrigger", ...).
 bool is_axis_parameter_id(std::string_view id);
+
+/// The index of the axis the profile names `name` ("LStickX"); nothing when none is.
+std::optional<std::size_t> axis_named(const ParameterIds& ids, std::string_view name);
 
 /// The ids of a joystick with the given numbers of inputs under `profile`.
 ParameterIds make_parameter_ids(const oSConfig::GameControllerConfig& profile, int axes, int buttons, int hats,

@@ -1,4 +1,4 @@
-#include "host/data_folder.hpp"
+#include "files/data_folder.hpp"
 
 #include "constants.hpp"
 #include "platform/paths.hpp"

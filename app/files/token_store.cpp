@@ -1,6 +1,6 @@
-#include "host/token_store.hpp"
+#include "files/token_store.hpp"
 
-#include "host/data_folder.hpp"
+#include "files/data_folder.hpp"
 #include "platform/paths.hpp"
 #include "platform/private_files.hpp"
 #include "ombrixapi/log.hpp"

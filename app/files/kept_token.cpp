@@ -1,7 +1,7 @@
-#include "host/kept_token.hpp"
+#include "files/kept_token.hpp"
 
 #include "constants.hpp"
-#include "host/token_store.hpp"
+#include "files/token_store.hpp"
 
 namespace vorivaver {
 

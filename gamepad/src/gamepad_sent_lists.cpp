@@ -1,4 +1,5 @@
-// The two lists a Gamepad sends to the host: its definitions and its change list.
+// The lists a Gamepad sends to the host: its definitions, its change list, and the value of
+// every input as read or at rest.
 #include "gamepad/gamepad.hpp"
 
 namespace vorivaver {

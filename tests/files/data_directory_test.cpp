@@ -1,7 +1,7 @@
 // Where the plugin keeps its files: the override every platform honours, and on Linux the
 // XDG rule it falls back to.
 
-#include "host/data_folder.hpp"
+#include "files/data_folder.hpp"
 #include "data_home.hpp"
 #include "environment.hpp"
 #include "log_capture.hpp"
