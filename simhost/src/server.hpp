@@ -6,7 +6,7 @@
 // behind this header: in the listener, the plugin sessions and their opening handshake.
 
 #include "messages.hpp"
-#include "simhost/simulated_host.hpp"
+#include "simhost/script.hpp"
 
 #include <boost/asio/any_io_executor.hpp>
 #include <boost/json/object.hpp>
