@@ -9,6 +9,10 @@
 #include "scene.hpp"
 #include "server.hpp"
 
+#include "simhost/host_options.hpp"
+#include "simhost/records.hpp"
+#include "simhost/script.hpp"
+
 #include <deque>
 #include <functional>
 #include <string>

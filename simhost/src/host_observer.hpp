@@ -2,7 +2,7 @@
 // What the host's logic tells whoever watches it (the live view): each call reports a
 // change the host has already made. Called on the host's executor only.
 
-#include "simhost/simulated_host.hpp"
+#include "simhost/records.hpp"
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>

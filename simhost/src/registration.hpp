@@ -3,7 +3,7 @@
 // with one, whether the user has enabled the plugins, and the executable path a plugin
 // records. Pure logic: requests in, reply Data out; refusals are thrown as `Refusal`.
 
-#include "simhost/simulated_host.hpp"
+#include "simhost/host_options.hpp"
 
 #include <boost/json/object.hpp>
 

@@ -5,7 +5,8 @@
 // model-parameter, expression, colour and structure requests; pure logic, refusals are
 // thrown as `Refusal`. The fixture format and reply shapes are in simhost/README.md.
 
-#include "simhost/simulated_host.hpp"
+#include "simhost/fixture.hpp"
+#include "simhost/records.hpp"
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>

@@ -8,6 +8,8 @@
 #include "request_fields.hpp"
 #include "utf8_paths.hpp"
 
+#include "simhost/fixture.hpp"
+
 #include <boost/json/parse.hpp>
 
 #include <algorithm>

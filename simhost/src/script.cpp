@@ -1,6 +1,6 @@
 // The ways a test can script one answer of the host.
 
-#include "simhost/simulated_host.hpp"
+#include "simhost/script.hpp"
 
 namespace simhost {
 namespace {

@@ -2,11 +2,11 @@
 // The network side of the simulated host: a WebSocket server that accepts connections,
 // hands every request to a `RequestHandler` as it arrives, answers each connection's
 // requests one after another in arrival order, and writes everything a connection sends
-// (replies, events, scripted texts, the closing handshake) through one queue. Only
-// server.cpp knows Beast.
+// (replies, events, scripted texts, the closing handshake) through one queue. Beast stays
+// behind this header: in the listener, the plugin sessions and their opening handshake.
 
 #include "messages.hpp"
-#include "simhost/simulated_host.hpp"
+#include "simhost/script.hpp"
 
 #include <boost/asio/any_io_executor.hpp>
 #include <boost/json/object.hpp>

@@ -1,22 +1,22 @@
-// The live view's web server: an acceptor on 127.0.0.1, and one coroutine per connection
+// The live view's web server: a listener on 127.0.0.1, and one coroutine per connection
 // that answers HTTP requests until the page's update channel takes the connection over.
 
 #include "view/view_server.hpp"
 
+#include "listener.hpp"
+#include "tuple_awaitable.hpp"
 #include "view/view_page.hpp"
 
-#include <boost/asio/as_tuple.hpp>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/steady_timer.hpp>
-#include <boost/asio/use_awaitable.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace simhost::detail {
@@ -28,11 +28,8 @@ using tcp = asio::ip::tcp;
 
 namespace {
 
-constexpr auto tuple_awaitable = asio::as_tuple(asio::use_awaitable);
 // A connection that sends no request for this long is closed, so idle ones do not pile up.
 constexpr auto IDLE_LIMIT = std::chrono::seconds(30);
-// How long the acceptor rests after a failed accept before it tries again, so it does not spin.
-constexpr auto ACCEPT_RETRY_PAUSE = std::chrono::milliseconds(50);
 // The page's own requests have no body; this bounds what a stray client can make us hold.
 constexpr std::uint64_t LONGEST_BODY = 4096;
 // The page keeps the buttons from being used inside another site's frame, and fetches
@@ -45,9 +42,11 @@ class HttpConnection;
 
 }  // namespace
 
-struct ViewServer::Core {
-    Core(asio::any_io_executor executor, ViewState& view_state, ViewHooks view_hooks)
-        : acceptor(std::move(executor)), state(&view_state), hooks(std::move(view_hooks)) {}
+struct ViewServer::Core : std::enable_shared_from_this<Core> {
+    Core(asio::any_io_executor connection_executor, ViewState& view_state, ViewHooks view_hooks)
+        : executor(std::move(connection_executor)), state(&view_state), hooks(std::move(view_hooks)) {}
+
+    void serve(tcp::socket socket);
 
     void wake_pages() {
         std::erase_if(pages, [](const std::weak_ptr<PageChannel>& page) { return page.expired(); });
@@ -55,13 +54,14 @@ struct ViewServer::Core {
             if (const auto open = page.lock()) open->wake();
     }
 
-    tcp::acceptor acceptor;
+    asio::any_io_executor executor;
     ViewState* state;  // null once stopped
     ViewHooks hooks;
     std::uint16_t port = 0;
     std::map<int, std::weak_ptr<HttpConnection>> connections;
     int last_connection = 0;
     std::vector<std::weak_ptr<PageChannel>> pages;
+    std::optional<Listener> listener;  // calls `serve` until it stops
 };
 
 namespace {
@@ -133,8 +133,11 @@ private:
             if (error) {
                 // Text that is not HTTP gets told so; a connection that ended or idled just ends.
                 if (error.category() == http::make_error_code(http::error::bad_target).category() &&
-                    error != http::error::end_of_stream)
-                    co_await respond(plain_response({}, http::status::bad_request, "not an HTTP request\n"));
+                    error != http::error::end_of_stream) {
+                    const http::request<http::string_body> unreadable;
+                    auto refusal = plain_response(unreadable, http::status::bad_request, "not an HTTP request\n");
+                    co_await respond(std::move(refusal));
+                }
                 co_return;
             }
             http::request<http::string_body> request = parser.release();
@@ -142,7 +145,9 @@ private:
                 co_await open_update_channel(std::move(request));
                 co_return;
             }
-            if (!co_await respond(answer(request)) || !request.keep_alive()) co_return;
+            auto response = answer(request);
+            const bool answered = co_await respond(std::move(response));
+            if (!answered || !request.keep_alive()) co_return;
         }
     }
 
@@ -175,34 +180,21 @@ private:
     bool closed_ = false;
 };
 
-asio::awaitable<void> accept_connections(std::shared_ptr<ViewServer::Core> core) {
-    for (;;) {
-        auto [error, socket] = co_await core->acceptor.async_accept(tuple_awaitable);
-        if (!core->acceptor.is_open()) co_return;
-        if (error) {
-            asio::steady_timer rest(core->acceptor.get_executor(), ACCEPT_RETRY_PAUSE);
-            co_await rest.async_wait(tuple_awaitable);
-            continue;
-        }
-        const int id = ++core->last_connection;
-        auto connection = std::make_shared<HttpConnection>(std::move(socket), id, core);
-        core->connections.emplace(id, connection);
-        asio::co_spawn(core->acceptor.get_executor(), HttpConnection::run(connection), asio::detached);
-    }
-}
-
 }  // namespace
+
+void ViewServer::Core::serve(tcp::socket socket) {
+    const int id = ++last_connection;
+    auto connection = std::make_shared<HttpConnection>(std::move(socket), id, shared_from_this());
+    connections.emplace(id, connection);
+    asio::co_spawn(executor, HttpConnection::run(connection), asio::detached);
+}
 
 ViewServer::ViewServer(asio::any_io_executor executor, std::uint16_t port, ViewState& state, ViewHooks hooks)
     : core_(std::make_shared<Core>(executor, state, std::move(hooks))) {
     const tcp::endpoint endpoint(asio::ip::address_v4::loopback(), port);
-    core_->acceptor.open(endpoint.protocol());
-    core_->acceptor.set_option(tcp::acceptor::reuse_address(true));
-    core_->acceptor.bind(endpoint);
-    core_->acceptor.listen();
-    port_ = core_->port = core_->acceptor.local_endpoint().port();
+    core_->listener.emplace(executor, endpoint, [core = core_.get()](tcp::socket socket) { core->serve(std::move(socket)); });
+    port_ = core_->port = core_->listener->port();
     state.on_change([core = core_.get()] { core->wake_pages(); });
-    asio::co_spawn(executor, accept_connections(core_), asio::detached);
 }
 
 ViewServer::~ViewServer() { stop(); }
@@ -211,8 +203,7 @@ void ViewServer::stop() {
     if (!core_->state) return;
     core_->state->on_change(nullptr);
     core_->state = nullptr;
-    boost::system::error_code ignored;
-    core_->acceptor.close(ignored);
+    core_->listener->stop();
     for (const auto& [id, connection] : std::exchange(core_->connections, {}))
         if (const auto open = connection.lock()) open->close();
     for (const auto& page : std::exchange(core_->pages, {}))

@@ -1,0 +1,68 @@
+#include "listener.hpp"
+
+#include "tuple_awaitable.hpp"
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/steady_timer.hpp>
+
+#include <chrono>
+
+namespace simhost::detail {
+
+namespace asio = boost::asio;
+using tcp = asio::ip::tcp;
+
+namespace {
+
+// How long the acceptor rests after a failed accept (out of descriptors, say) before it
+// tries again, so it does not spin.
+constexpr auto ACCEPT_RETRY_PAUSE = std::chrono::milliseconds(50);
+
+}  // namespace
+
+// Shared with the accepting coroutine, which may finish after the listener is gone.
+struct Listener::State {
+    State(asio::any_io_executor executor, Accepted handed_over)
+        : acceptor(std::move(executor)), accepted(std::move(handed_over)) {}
+
+    tcp::acceptor acceptor;
+    Accepted accepted;  // empty once stopped
+};
+
+namespace {
+
+asio::awaitable<void> accept_connections(std::shared_ptr<Listener::State> state) {
+    for (;;) {
+        auto [error, socket] = co_await state->acceptor.async_accept(tuple_awaitable);
+        if (!state->acceptor.is_open() || !state->accepted) co_return;
+        if (error) {
+            asio::steady_timer rest(state->acceptor.get_executor(), ACCEPT_RETRY_PAUSE);
+            co_await rest.async_wait(tuple_awaitable);
+            continue;
+        }
+        state->accepted(std::move(socket));
+    }
+}
+
+}  // namespace
+
+Listener::Listener(asio::any_io_executor executor, const tcp::endpoint& endpoint, Accepted accepted)
+    : state_(std::make_shared<State>(executor, std::move(accepted))) {
+    state_->acceptor.open(endpoint.protocol());
+    state_->acceptor.set_option(tcp::acceptor::reuse_address(true));
+    state_->acceptor.bind(endpoint);
+    state_->acceptor.listen();
+    port_ = state_->acceptor.local_endpoint().port();
+    asio::co_spawn(executor, accept_connections(state_), asio::detached);
+}
+
+Listener::~Listener() { stop(); }
+
+void Listener::stop() {
+    state_->accepted = nullptr;
+    boost::system::error_code ignored;
+    state_->acceptor.close(ignored);
+}
+
+}  // namespace simhost::detail
