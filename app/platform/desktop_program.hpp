@@ -13,7 +13,10 @@ namespace vorivaver::platform {
 /// program is a GUI program, so neither Explorer nor the host opens a console window for
 /// it; started from a console, it writes its log lines there (unless its output is
 /// redirected already), and that console's Ctrl-C, Ctrl-Break or closing, and the user
-/// logging off, end it as closing its window does: with exit status 0.
+/// logging off, end it as closing its window does: with exit status 0. There, too, a
+/// library loaded later by bare name is looked for only in the program's folder and in
+/// System32, never in the current folder or PATH; and a named mutex tells the setup
+/// program and the uninstaller that the program runs.
 void prepare_desktop_program();
 
 /// Tells the user why the program cannot run: a log line, and on Windows also a message

@@ -14,6 +14,11 @@ namespace {
 
 bool output_is_received = false;
 
+// While it exists, a vORivaver runs in this session ("Local\\") and its files are in use:
+// packaging/windows/installer.nsi looks for this name. It goes with the process, however
+// that ends.
+constexpr const wchar_t* RUNNING_MUTEX = L"Local\\vORivaver-running";
+
 bool is_usable(HANDLE handle) { return handle && handle != INVALID_HANDLE_VALUE; }
 
 // Runs on a thread of its own that Windows starts for the console event.
@@ -34,12 +39,30 @@ BOOL WINAPI on_console_event(DWORD event) {
 }  // namespace
 
 void prepare_desktop_program() {
+    // SDL2.dll loads some libraries by bare name (XInput1_3.dll, d3dcompiler, libEGL,
+    // libGLESv2); where System32 lacks one, the standard search goes on to the current
+    // folder and PATH, whose DLLs anyone may have put there. From here on only the
+    // program's folder and System32 are searched. SDL2.dll, SDL2_ttf.dll and
+    // libfreetype.dll, which the program imports, were loaded from its folder before main.
+    const bool search_restricted =
+        SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+    const DWORD search_error = GetLastError();
+    const bool running_shown = CreateMutexW(nullptr, FALSE, RUNNING_MUTEX) != nullptr;
+    const DWORD mutex_error = GetLastError();
+
     output_is_received = is_usable(GetStdHandle(STD_OUTPUT_HANDLE));
     if (AttachConsole(ATTACH_PARENT_PROCESS) && !output_is_received) {
         // Started from a console without redirection: the log lines go to that console.
         if (std::freopen("CONOUT$", "w", stdout) && std::freopen("CONOUT$", "w", stderr)) output_is_received = true;
     }
     SetConsoleCtrlHandler(on_console_event, TRUE);
+
+    if (!search_restricted)
+        ombrixapi::log_line("The DLL search is not restricted to the program's folder and System32: "
+                            "SetDefaultDllDirectories failed with error " + std::to_string(search_error));
+    if (!running_shown)
+        ombrixapi::log_line("The setup program cannot tell that vORivaver runs: CreateMutexW failed with error " +
+                            std::to_string(mutex_error));
 }
 
 void report_fatal_error(const std::string& text) {

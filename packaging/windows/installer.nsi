@@ -1,6 +1,6 @@
 ; The vORivaver setup program: a per-user install (no administrator rights) into
-; %LOCALAPPDATA%\Programs\vORivaver, a Start-menu entry, and an uninstaller listed in the
-; user's installed apps. The data folder (%LOCALAPPDATA%\Quelfa\vORivaver: token, log) is
+; %LOCALAPPDATA%\Programs\vORivaver (or a folder the user chooses), a Start-menu entry, and
+; an uninstaller listed in the user's installed apps. The data folder (%LOCALAPPDATA%\Quelfa\vORivaver: token, log) is
 ; never touched. Built by scripts/package-windows, which defines:
 ;   VERSION        the project's version, VERSION_QUAD the same in four numbers
 ;   INSTALL_LIST   a file of SetOutPath and File lines: the zip's files
@@ -24,6 +24,10 @@ SetCompressor /SOLID lzma
 !define PRODUCT "vORivaver"
 !define PUBLISHER "Quelfa"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
+; Held by every running vORivaver, whatever its window's title
+; (app/platform/desktop_program_windows.cpp).
+!define RUNNING_MUTEX "Local\vORivaver-running"
+!define SYNCHRONIZE 0x00100000
 
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUTFILE}"
@@ -60,15 +64,17 @@ VIAddVersionKey /LANG=0 "ProductVersion" "${VERSION}"
 
 LangString RUNNING ${LANG_ENGLISH} "${PRODUCT} is running. Close its window, then choose Retry."
 LangString RUNNING ${LANG_JAPANESE} "${PRODUCT} が実行中です。ウィンドウを閉じてから［再試行］を選んでください。"
+LangString FOLDER_TAKEN ${LANG_ENGLISH} "$INSTDIR holds files of another program. Choose another folder."
+LangString FOLDER_TAKEN ${LANG_JAPANESE} "$INSTDIR には他のプログラムのファイルがあります。別のフォルダーを選んでください。"
 
-; Files in use cannot be replaced or removed: while vORivaver's window is open (SDL's window
-; class, the program's caption), the user is asked to close it; a silent run fails with
-; status 2.
+; Files in use cannot be replaced or removed: while a vORivaver runs, the user is asked to
+; close it; a silent run fails with status 2.
 !macro REFUSE_WHILE_RUNNING prefix
   Function ${prefix}RefuseWhileRunning
     retry:
-    FindWindow $0 "SDL_app" "${PRODUCT}"
-    ${If} $0 <> 0
+    System::Call 'kernel32::OpenMutexW(i ${SYNCHRONIZE}, i 0, w "${RUNNING_MUTEX}") p .r0'
+    ${If} $0 P<> 0
+      System::Call 'kernel32::CloseHandle(p r0)'
       MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(RUNNING)" /SD IDCANCEL IDRETRY retry
       SetErrorLevel 2
       Quit
@@ -86,7 +92,41 @@ Function un.onInit
   Call un.RefuseWhileRunning
 FunctionEnd
 
+; Whether the folder $R0 may take vORivaver's files ($R1: 1 or 0): a folder that does not
+; exist yet, an empty one, or a vORivaver install.
+Function IsFolderForInstall
+  ${DirState} "$R0" $R1
+  ${If} $R1 != 1
+    StrCpy $R1 1
+  ${ElseIf} ${FileExists} "$R0\vorivaver.exe"
+  ${AndIf} ${FileExists} "$R0\uninstall.exe"
+    StrCpy $R1 1
+  ${Else}
+    StrCpy $R1 0
+  ${EndIf}
+FunctionEnd
+
+; A folder that holds other files gets a "vORivaver" folder inside it: files of the same
+; names there (a README.txt, another program's SDL2.dll) would be overwritten now and
+; deleted by the uninstaller later.
+Function ChooseInstallFolder
+  StrCpy $R0 "$INSTDIR"
+  Call IsFolderForInstall
+  ${If} $R1 == 0
+    StrCpy $INSTDIR "$INSTDIR\${PRODUCT}"
+    StrCpy $R0 "$INSTDIR"
+    Call IsFolderForInstall
+    ${If} $R1 == 0
+      MessageBox MB_OK|MB_ICONSTOP "$(FOLDER_TAKEN)" /SD IDOK
+      SetErrorLevel 2
+      Abort
+    ${EndIf}
+  ${EndIf}
+  DetailPrint "Installing into $INSTDIR"
+FunctionEnd
+
 Section "vORivaver"
+  Call ChooseInstallFolder
   ; An installed version is removed first by its own uninstaller, run in place and waited
   ; for, so that no file it had and this version lacks stays behind.
   ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "InstallLocation"

@@ -8,10 +8,12 @@
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/signal_set.hpp>
+#include <boost/system/system_error.hpp>
 
 #include <csignal>
 #include <iostream>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -21,6 +23,16 @@ constexpr int EXIT_BAD_INPUT = 2;
 int complain(const std::string& message) {
     std::cerr << "ombrix-stage-sim: " << message << std::endl;
     return EXIT_BAD_INPUT;
+}
+
+// The host names the address and port that it could not listen on in front of the error
+// code's own text, which carries Boost's source location: the user gets the place and the
+// system's reason alone.
+std::string listen_failure(const boost::system::system_error& error) {
+    std::string place = error.what();
+    const std::string code_text = std::string(": ") + error.code().what();
+    if (place.ends_with(code_text)) place.erase(place.size() - code_text.size());
+    return "cannot listen on " + place + ": " + error.code().message();
 }
 
 }  // namespace
@@ -48,7 +60,7 @@ int main(int argc, char** argv) {
     } catch (const FixtureError& error) {
         return complain(error.what());
     } catch (const boost::system::system_error& error) {
-        std::cerr << "ombrix-stage-sim: cannot listen on " << error.what() << std::endl;
+        std::cerr << "ombrix-stage-sim: " << listen_failure(error) << std::endl;
         return EXIT_CANNOT_LISTEN;
     }
 

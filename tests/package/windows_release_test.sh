@@ -7,9 +7,13 @@
 #   never shows the key's passphrase;
 # - that signed setup program in a fresh Wine prefix: a silent install into
 #   %LOCALAPPDATA%\Programs\vORivaver, vorivaver.exe --version from there, the Start-menu
-#   entry and the uninstall entry; a second install over the first; a refusal (status 2)
-#   while vORivaver runs, whose log names the pause it chose; and a silent uninstall that
-#   removes the program's files and entries and keeps the data folder.
+#   entry and the uninstall entry; a second install over the first; while vORivaver runs
+#   (its log naming the pause it chose) with a mistake in its settings file, which changes
+#   its window's title, a refused install (status 2) and a refused uninstall that removes
+#   nothing; a silent uninstall that removes the program's files and entries and keeps the
+#   data folder; and an install into a chosen folder that holds another program's README.txt
+#   and SDL2.dll, which goes into a vORivaver folder inside it and, uninstalled, leaves both
+#   files as they were.
 #
 #   tests/package/windows_release_test.sh DIST_FOLDER
 #
@@ -107,20 +111,31 @@ registry_value() {
     sed -n "s/^ *$1 *REG_[A-Z]* *//p"
 }
 
-install() {
-  local status=0
-  wine "$work/signed/$setup" /S </dev/null >/dev/null 2>&1 || status=$?
-  [ "$status" -eq 0 ] || fail "the silent install ended with status $status"
+# The program's files, its uninstaller, the Start-menu entry and the uninstall entry, for
+# the install in the folder given.
+check_installed() {
   while read -r file; do
-    cmp -s "$work/unzipped/$name/$file" "$installed/$file" || fail "the install lacks ${file#./} or differs there"
+    cmp -s "$work/unzipped/$name/$file" "$1/$file" || fail "the install lacks ${file#./} or differs there"
   done < <(cd "$work/unzipped/$name" && find . -type f)
-  [ -s "$installed/uninstall.exe" ] || fail "the install has no uninstaller"
+  [ -s "$1/uninstall.exe" ] || fail "the install has no uninstaller"
   [ -s "$shortcut" ] || fail "there is no Start-menu entry"
   grep -aqi 'vorivaver.exe' "$shortcut" || fail "the Start-menu entry does not start vorivaver.exe"
   [ "$(registry_value DisplayName)" = "vORivaver" ] || fail "the uninstall entry has no DisplayName"
+  [ "$(realpath "$(winepath -u "$(registry_value InstallLocation)" 2>/dev/null)")" = "$(realpath "$1")" ] ||
+    fail "the uninstall entry names $(registry_value InstallLocation), not the install's folder"
+}
+
+# Installs silently, with the setup program's further arguments, into the folder given.
+install() {
+  local folder=$1
+  shift
+  local status=0
+  wine "$work/signed/$setup" /S "$@" </dev/null >/dev/null 2>&1 || status=$?
+  [ "$status" -eq 0 ] || fail "the silent install ended with status $status"
+  check_installed "$folder"
   [ "$(registry_value DisplayVersion)" = "$version" ] || fail "the uninstall entry's version is not $version"
   [ "$(registry_value Publisher)" = "Quelfa" ] || fail "the uninstall entry's publisher is not Quelfa"
-  registry_value DisplayIcon | grep -qi 'Programs\\vORivaver\\vorivaver.exe,0$' ||
+  registry_value DisplayIcon | grep -qi 'vORivaver\\vorivaver.exe,0$' ||
     fail "the uninstall entry's icon is not vorivaver.exe's"
   registry_value QuietUninstallString | grep -qi 'uninstall.exe" /S$' || fail "the uninstall entry has no silent uninstall"
   local size
@@ -128,14 +143,14 @@ install() {
   [ -n "$size" ] && [ $((size)) -gt 1000 ] || fail "the uninstall entry's size is '$size', not the program's size in KiB"
 }
 
-install
+install "$installed"
 output=$(cd "$installed" && wine ./vorivaver.exe --version </dev/null 2>&1 | tr -d '\r') ||
   fail "the installed vorivaver.exe --version failed: $output"
 [ "$output" = "vORivaver $version" ] || fail "the installed vorivaver.exe --version printed '$output'"
 check_signed "$installed/uninstall.exe"
 echo "windows_release_test: installed silently; the uninstaller is signed too"
 
-install
+install "$installed"
 echo "windows_release_test: installed again over the first install"
 
 # vORivaver, started as the Start-menu entry would, has its window once its log names the pause.
@@ -145,10 +160,21 @@ pause_logged() { grep -q '^Frame pause: ' "$data_folder/vorivaver.log" 2>/dev/nu
 wait_for 120 pause_logged || fail "vorivaver.exe did not start: $(cat "$work/program.log")"
 grep -q '^Frame pause: standard timer (under Wine); ' "$data_folder/vorivaver.log" ||
   fail "under Wine the pause is not the standard timer: $(grep '^Frame pause: ' "$data_folder/vorivaver.log")"
+# A mistake in the settings file changes the window's title; the running program is found
+# all the same.
+printf '[window\n' >"$data_folder/settings.toml"
+settings_refused() { grep -q '^Settings file .* refused: ' "$data_folder/vorivaver.log"; }
+wait_for 60 settings_refused || fail "vorivaver.exe did not take in the settings file's mistake"
 status=0
 wine "$work/signed/$setup" /S </dev/null >/dev/null 2>&1 || status=$?
 [ "$status" -eq 2 ] || fail "the silent install while vORivaver runs ended with status $status, not 2"
 cmp -s "$work/unzipped/$name/vorivaver.exe" "$installed/vorivaver.exe" || fail "the refused install changed vorivaver.exe"
+# Run in place (_?=), the uninstaller's status is its own, not that of a copy it starts.
+status=0
+wine "$installed/uninstall.exe" /S "_?=$(windows_path LOCALAPPDATA)\Programs\vORivaver" </dev/null >/dev/null 2>&1 ||
+  status=$?
+[ "$status" -eq 2 ] || fail "the silent uninstall while vORivaver runs ended with status $status, not 2"
+check_installed "$installed"
 wine taskkill /im vorivaver.exe </dev/null >/dev/null 2>&1 || fail "taskkill found no vorivaver.exe"
 program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
 wait_for 60 program_ended || fail "vorivaver.exe did not end when asked to close"
@@ -156,7 +182,7 @@ status=0
 wait "$program_pid" || status=$?
 program_pid=
 [ "$status" -eq 0 ] || fail "vorivaver.exe ended with status $status when asked to close"
-echo "windows_release_test: refused to install while vORivaver ran"
+echo "windows_release_test: refused to install and to uninstall while vORivaver ran, its title changed"
 
 # The uninstaller runs on from a copy of itself in the temporary folder, and removes the
 # uninstall entry last.
@@ -167,3 +193,21 @@ wait_for 120 entry_gone || fail "the uninstall entry is still there"
 [ ! -e "$shortcut" ] || fail "the uninstall left the Start-menu entry"
 [ -s "$data_folder/vorivaver.log" ] || fail "the uninstall removed the data folder"
 echo "windows_release_test: uninstalled silently, keeping the data folder"
+
+# ---- a chosen folder that holds another program's files ----
+chosen="$WINEPREFIX/drive_c/Other"
+mkdir -p "$chosen"
+echo "another program's notes" >"$chosen/README.txt"
+echo "another program's library" >"$chosen/SDL2.dll"
+cp "$chosen/README.txt" "$chosen/SDL2.dll" "$work/"
+others_untouched() {
+  cmp -s "$work/README.txt" "$chosen/README.txt" && cmp -s "$work/SDL2.dll" "$chosen/SDL2.dll" ||
+    fail "$1 changed the chosen folder's README.txt or SDL2.dll"
+}
+install "$chosen/vORivaver" '/D=C:\Other'
+others_untouched "the install"
+wine "$chosen/vORivaver/uninstall.exe" /S </dev/null >/dev/null 2>&1 || fail "the silent uninstall failed to start"
+wait_for 120 entry_gone || fail "the uninstall entry is still there"
+[ ! -e "$chosen/vORivaver" ] || fail "the uninstall left $chosen/vORivaver"
+others_untouched "the uninstall"
+echo "windows_release_test: a chosen folder holding other files got a vORivaver folder; its own files stayed"

@@ -94,6 +94,32 @@ TEST(SimHostProgram, ServesTheFixtureFileItIsGiven) {
     stop(child, SIGINT);
 }
 
+// Its port or its view's port taken by a host already running: it names that place and the
+// system's reason, nothing of the libraries inside it.
+TEST(SimHostProgram, SaysWhichPortIsTakenAndEndsWithStatusOne) {
+    ChildProcess first(program(), {"--port", "0", "--view", "0"});
+    ASSERT_TRUE(first.wait_for_line([](const std::string& line) { return line.starts_with("live view on "); }));
+    const int port = listening_port(first);
+    std::string view_port;
+    for (const auto& line : first.lines())
+        if (line.starts_with("live view on http://127.0.0.1:")) view_port = line.substr(30, line.size() - 31);
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
+        {{"--port", std::to_string(port)}, "127.0.0.1:" + std::to_string(port) + ": "},
+        {{"--port", "0", "--view", view_port}, "127.0.0.1:" + view_port + " (live view): "},
+    };
+    for (const auto& [arguments, place] : cases) {
+        ChildProcess second(program(), arguments);
+        EXPECT_EQ(second.wait_for_exit(), 1) << place;
+        ASSERT_EQ(second.error_lines().size(), 1u) << place;
+        const std::string message = second.error_lines().front();
+        EXPECT_TRUE(message.starts_with("ombrix-stage-sim: cannot listen on " + place)) << message;
+        EXPECT_GT(message.size(), ("ombrix-stage-sim: cannot listen on " + place).size()) << "and why: " << message;
+        EXPECT_EQ(message.find('['), std::string::npos) << message;
+        EXPECT_EQ(message.find(".hpp"), std::string::npos) << message;
+    }
+    stop(first, SIGTERM);
+}
+
 TEST(SimHostProgram, HelpExplainsEveryOption) {
     ChildProcess child(program(), {"--help"});
     EXPECT_EQ(child.wait_for_exit(), 0);
