@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -153,11 +154,22 @@ boost::asio::awaitable<bool> FrameLoop::check_connection() {
 
 // Unplugging shows in the joystick itself; a device added or removed, even one that leaves
 // the count unchanged (out and in again within a frame), in the frame's device events.
+// Then the joysticks attached now are told against those the search saw: the held
+// controller's own arrival, seen after the search listed it, changes nothing.
 bool FrameLoop::gamepad_devices_changed() {
     const int count = SDL_NumJoysticks();
     if (count == gamepad_count_ && !devices_changed_ && gamepad_->js->attached()) return false;
     gamepad_count_ = count;
     devices_changed_ = false;
+    auto attached = attached_joysticks();
+    const auto same_instance = [](const AttachedJoystick& a, const AttachedJoystick& b) {
+        return a.instance_id == b.instance_id;
+    };
+    const bool same_devices =
+        std::equal(attached.begin(), attached.end(), known_joysticks_.begin(), known_joysticks_.end(), same_instance);
+    if (same_devices && gamepad_->js->attached()) return false;
+    log_unplugged(known_joysticks_, attached);
+    known_joysticks_ = std::move(attached);
     return true;
 }
 
@@ -208,7 +220,10 @@ bool FrameLoop::check_gamepad_presence() {
     if (!find_gamepad_task_.finished()) return false;
     // The search has no failure of its own (a joystick that cannot be opened is looked for
     // again), so whatever it threw ends the loop here.
-    gamepad_ = find_gamepad_task_.take_result();
+    FoundGamepad found = find_gamepad_task_.take_result();
+    gamepad_ = std::move(found.gamepad);
+    known_joysticks_ = std::move(found.attached);
+    gamepad_count_ = static_cast<int>(known_joysticks_.size());
     gamepad_->set_dead_zones(settings_.dead_zone);
     gamepad_->set_parameter_sets(settings_.parameters);
     choice_->last_guid = gamepad_->guid;
@@ -245,13 +260,15 @@ boost::asio::awaitable<void> FrameLoop::bridge() {
 }
 
 void FrameLoop::start_gamepad_search() {
-    find_gamepad_task_ = TaskHandle<std::unique_ptr<Gamepad>>::start(executor_, find_gamepad(choice_));
+    find_gamepad_task_ = TaskHandle<FoundGamepad>::start(executor_, find_gamepad(choice_));
 }
 
 void FrameLoop::take_settings() {
     const Settings& taken = settings_file_->settings();
     if (taken.controller != settings_.controller) {
-        choice_->rules = taken.controller;
+        // A saved prefer holds what it names, over the controller chosen with Tab.
+        if (taken.controller.prefer != settings_.controller.prefer) choice_->chosen.reset();
+        choice_->rules = ControllerRules(taken.controller);
         rules_changed_ = true;
     }
     if (gamepad_ && taken.dead_zone != settings_.dead_zone) gamepad_->set_dead_zones(taken.dead_zone);

@@ -16,7 +16,8 @@
 // With a settings file, the loop takes in its changes between frames: which controllers are
 // held (a change that moves the hold acts as an unplug and a plug), the dead zones (from
 // the next read), the window's language and whether the title says the file was refused.
-// Tab in the window holds the next attached controller that is not ignored, for this run.
+// Tab in the window holds the next attached controller that is not ignored, for this run,
+// until a saved change of prefer holds what prefer names.
 // A parameter set turned on or off acts from the next frame: a set turned on gets its
 // definitions inserted (with every value sent), a set turned off has its values sent at rest.
 // P in the window switches between the pad screen and the page of the sets' values.
@@ -97,8 +98,8 @@ private:
     boost::asio::awaitable<void> drain_host_events();
     /// Step 4: false when the frame ends here.
     boost::asio::awaitable<bool> check_connection();
-    /// Step 5: whether the held gamepad went or other devices came or went; then the
-    /// gamepad is dropped and looked for again.
+    /// Step 5: whether the held gamepad went or other devices came or went since the search
+    /// found it (each one that went is logged); then the gamepad is dropped and looked for again.
     bool gamepad_devices_changed();
     /// Step 5 when devices or the settings' controller rules changed: drops the held gamepad
     /// when devices changed (to find it again) or when another one should be held.
@@ -127,9 +128,10 @@ private:
     SettingsFile* settings_file_;
     Settings settings_;  // in force
     std::unique_ptr<Gamepad> gamepad_;
-    TaskHandle<std::unique_ptr<Gamepad>> find_gamepad_task_;
+    TaskHandle<FoundGamepad> find_gamepad_task_;
     std::shared_ptr<ControllerChoice> choice_;  // read by the search at every look
     int gamepad_count_ = 0;
+    std::vector<AttachedJoystick> known_joysticks_;  // attached as the held gamepad was found
     bool devices_changed_ = false;  // a joystick was added or removed while a gamepad is held
     bool rules_changed_ = false;    // the settings' controller rules, until a held gamepad is checked
     bool switch_asked_ = false;     // Tab, while a gamepad is held

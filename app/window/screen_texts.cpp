@@ -17,6 +17,7 @@ constexpr ScreenTexts JAPANESE{
     .power = "電源: ",
     .more_values_key = "P: 追加の値",
     .more_values_title = "追加の値 (P: 入力に戻る)",
+    .no_more_values = "このゲームパッドに追加の値がありません (vorivaver.log)",
     .settings_refused_title = "vORivaver - settings.toml に誤りがあります (vorivaver.log を参照)",
 };
 
@@ -34,6 +35,7 @@ constexpr ScreenTexts ENGLISH{
     .power = "Power: ",
     .more_values_key = "P: more values",
     .more_values_title = "More values (P: back to the inputs)",
+    .no_more_values = "This gamepad has no more values (vorivaver.log)",
     .settings_refused_title = "vORivaver - settings.toml has a mistake (see vorivaver.log)",
 };
 

@@ -27,6 +27,8 @@ struct ScreenTexts {
     std::string_view more_values_key;
     /// The first line of the page of the sets' values, naming the key back.
     std::string_view more_values_title;
+    /// On that page when the sets turned on offer nothing for the controller held.
+    std::string_view no_more_values;
     /// The window's title while the settings file is refused.
     std::string_view settings_refused_title;
 };

@@ -139,9 +139,12 @@ void showParameterSets(Canvas& screen, const Gamepad& gamepad, Language language
     screen.fill_background();
     screen.draw_text(texts.more_values_title, 10, 10);
     screen.draw_text(std::string(texts.name) + gamepad.name, 10, 30);
+    const auto values = gamepad.parameter_set_values();
+    // Sets turned on that found nothing on this controller: their log lines say why.
+    if (values.empty() && gamepad.parameter_sets().any()) screen.draw_text(texts.no_more_values, READING_X, FIRST_ROW_Y);
     std::string text;
     int row = 0;
-    for (const auto& value : gamepad.parameter_set_values()) {
+    for (const auto& value : values) {
         text.assign(value.id);
         text += ": ";
         if (const auto* whole = std::get_if<std::int64_t>(&value.value)) {

@@ -37,6 +37,7 @@ void showPad(Canvas& screen, const Gamepad& gamepad, Language language = Languag
 /// The page of the parameter sets' values: its title naming the key back to the pad screen,
 /// the gamepad's name, then "{id}: {value}" for each value of the sets turned on, from
 /// y = 55, 20 pixels apart, in two columns (x = 10, then x = 200). Reals with three decimals.
+/// Sets turned on that offer no value for this gamepad say so at (10, 55).
 void showParameterSets(Canvas& screen, const Gamepad& gamepad, Language language = Language::ja);
 
 }  // namespace vorivaver

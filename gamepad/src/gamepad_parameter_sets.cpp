@@ -1,6 +1,8 @@
 // The parameter sets of a Gamepad: turning them on and off, and reading them.
 #include "gamepad/gamepad.hpp"
 
+#include "ombrixapi/log.hpp"
+
 namespace vorivaver {
 namespace {
 
@@ -29,7 +31,14 @@ std::vector<ombrixapi::LiveParameterValue> Gamepad::set_parameter_sets(Parameter
         const bool right_paired = axis_named(ids_, Profile::R_STICK_X_NAME) && axis_named(ids_, Profile::R_STICK_Y_NAME);
         // A stick the profile does not pair comes from the standard layout, where there is one.
         if (!left_paired || !right_paired) js->open_standard_layout();
-        set.emplace(stick(true).has_value(), stick(false).has_value());
+        const bool left = stick(true).has_value();
+        const bool right = stick(false).has_value();
+        if (!left && !right) {
+            ombrixapi::log_line("Sticks: the controller with GUID " + guid +
+                                " has no sticks to offer (none its profile pairs, none in a standard layout); no stick "
+                                "direction or strength parameters");
+        }
+        set.emplace(left, right);
         set->read(stick(true), stick(false));
     });
     turn(battery_, sets.battery, resting, [&](auto& set) { set.emplace(power, guid); });

@@ -85,6 +85,11 @@ protected:
 
     bool holds(const PadLayout& layout) { return run_until([&] { return loop->gamepad() && loop->gamepad()->name == layout.name; }); }
 
+    std::size_t lines_starting(const std::string& prefix) const {
+        return static_cast<std::size_t>(std::count_if(log.lines().begin(), log.lines().end(),
+                                                      [&](const std::string& line) { return line.rfind(prefix, 0) == 0; }));
+    }
+
     const std::filesystem::path settings_path = data_home.app_directory() / "settings.toml";
     vorivaver::SettingsFile settings{settings_path};
 };
@@ -179,6 +184,40 @@ TEST_F(SettingsInTheLoop, TabHoldsTheNextControllerAsAnUnplugAndAPlug) {
     ASSERT_TRUE(holds(XBOX));
 }
 
+TEST_F(SettingsInTheLoop, APreferSavedAfterTabHoldsWhatItNames) {
+    VirtualJoystick xbox(XBOX);
+    VirtualJoystick ps4(PS4);
+    start("");
+    ASSERT_TRUE(run_until_bridging());
+    ASSERT_EQ(loop->gamepad()->name, XBOX.name);
+    press_tab();
+    ASSERT_TRUE(holds(PS4));
+    ASSERT_TRUE(run_until_bridging());
+
+    ASSERT_TRUE(change_settings("[controller]\nprefer = [\"Xbox 360 Controller\"]\n", read_line()));
+    ASSERT_TRUE(holds(XBOX));
+
+    // The Tab choice is gone for good: a change of ignore alone leaves prefer's choice held.
+    ASSERT_TRUE(change_settings("[controller]\nprefer = [\"Xbox 360 Controller\"]\nignore = [\"Nothing Attached\"]\n",
+                                read_line()));
+    ASSERT_TRUE(run_frames(3));
+    EXPECT_EQ(loop->gamepad()->name, XBOX.name);
+}
+
+// Its arrival shows in SDL's device count and events after the search has found it: that
+// is no second plug.
+TEST_F(SettingsInTheLoop, TheFirstControllerPluggedInIsHeldOnce) {
+    start("[parameters]\nbattery = true\n");
+    ASSERT_TRUE(run_until([&] { return screen_shows("ゲームパッドが見つかりません", 10, 40); }));
+    VirtualJoystick xbox(XBOX);
+    ASSERT_TRUE(run_until_bridging());
+    ASSERT_TRUE(run_frames(5));
+    EXPECT_EQ(lines_starting("Joystick 0: \"Xbox 360 Controller\""), 1u);
+    EXPECT_EQ(lines_starting("Battery: the controller with GUID " + guid_of(xbox)), 1u);
+    EXPECT_EQ(count("InsertLiveParameters"), 1u);
+    EXPECT_EQ(count("SetLiveParameterValues"), 1u) << "one whole state";
+}
+
 TEST_F(SettingsInTheLoop, AChangedPreferOrIgnoreMovesTheHoldAndOtherChangesDoNot) {
     VirtualJoystick xbox(XBOX);
     VirtualJoystick ps4(PS4);
@@ -260,6 +299,18 @@ TEST_F(SettingsInTheLoop, AParameterSetTurnedOnIsInsertedAndShownAndTurnedOffRes
     pad.set_button(1, 1);
     ASSERT_TRUE(run_until([&] { return screen_shows("Button 1: 1", 10, 55 + 20 * 7); }));
     EXPECT_FALSE(screen_shows("P: 追加の値", 200, 30)) << "back to the pad screen as ever";
+}
+
+TEST_F(SettingsInTheLoop, TheSticksSetOnAPadWithoutSticksSaysSoInTheLogAndOnItsPage) {
+    VirtualJoystick pad({.name = "Plain Pad", .axes = 2, .buttons = 4});
+    start("[parameters]\nsticks = true\n");
+    ASSERT_TRUE(run_until_bridging());
+    EXPECT_EQ(lines_starting("Sticks: the controller with GUID " + guid_of(pad) + " has no sticks to offer"), 1u);
+    ASSERT_TRUE(run_until([&] { return screen_shows("P: 追加の値", 200, 30); }));
+
+    press(SDLK_p, SDL_SCANCODE_P);
+    ASSERT_TRUE(run_until([&] { return screen_shows("追加の値 (P: 入力に戻る)", 10, 10); }));
+    EXPECT_TRUE(screen_shows("このゲームパッドに追加の値がありません (vorivaver.log)", 10, 55));
 }
 
 TEST_F(SettingsInTheLoop, ARefusedFileShowsInTheTitleUntilItIsGoodAndChangesNothingElse) {

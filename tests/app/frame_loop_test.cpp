@@ -281,6 +281,25 @@ TEST_F(FrameLoop, UnpluggingTheHeldControllerPutsEveryInputAtRest) {
     ASSERT_TRUE(run_until([&] { return screen_shows("ゲームパッドが見つかりません", 10, 40); }));
 }
 
+TEST_F(FrameLoop, UnpluggingLogsTheControllerThatLeft) {
+    auto xbox = std::make_unique<VirtualJoystick>(XBOX);
+    auto ps4 = std::make_unique<VirtualJoystick>(PS4);
+    const std::string xbox_guid = vorivaver::guid_text(SDL_JoystickGetDeviceGUID(xbox->device_index()));
+    const std::string ps4_guid = vorivaver::guid_text(SDL_JoystickGetDeviceGUID(ps4->device_index()));
+    start_host();
+    start_loop();
+    ASSERT_TRUE(run_until_bridging());
+    ASSERT_EQ(loop->gamepad()->name, XBOX.name);
+
+    ps4.reset();  // not the held one
+    ASSERT_TRUE(run_until([&] { return log.contains("Joystick unplugged: \"PS4 Controller\", GUID " + ps4_guid); }));
+    ASSERT_TRUE(run_until_bridging());
+    xbox.reset();
+    ASSERT_TRUE(run_until([&] {
+        return log.contains("Joystick unplugged: \"Xbox 360 Controller\", GUID " + xbox_guid + "; no controller attached");
+    }));
+}
+
 TEST_F(FrameLoop, AControllerOutAndInAgainWithinOneFrameIsFoundAgain) {
     auto pad = std::make_unique<VirtualJoystick>(XBOX);
     start_host();

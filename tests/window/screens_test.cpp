@@ -241,10 +241,23 @@ TEST(ParameterSetsPage, TheKeySwitchesToTheValuesInTwoColumns) {
     EXPECT_EQ(canvas.texts.at(2), (DrawnText{"P: 追加の値", 200, 30})) << "back";
 }
 
+// Sets turned on that find nothing on the controller: the page says so where its first value would stand.
+TEST(ParameterSetsPage, SetsThatOfferNothingSaySo) {
+    vorivaver::Gamepad gamepad(std::make_unique<JoystickWithBall>(), "vORivaver");
+    gamepad.set_parameter_sets({.sticks = true});
+    RecordingCanvas canvas;
+    vorivaver::showParameterSets(canvas, gamepad);
+    EXPECT_EQ(canvas.texts, (Table{{"追加の値 (P: 入力に戻る)", 10, 10},
+                                   {"名前: Trackball Pad", 10, 30},
+                                   {"このゲームパッドに追加の値がありません (vorivaver.log)", 10, 55}}));
+}
+
 // Each screen in English: the same texts' meaning at the same places, and in the same order.
 TEST(EnglishScreens, SayTheSameAtTheSamePlaces) {
     VirtualPad pad({.name = "Xbox 360 Controller", .axes = 6, .buttons = 11, .hats = 1});
     const vorivaver::Gamepad gamepad = pad.gamepad();
+    vorivaver::Gamepad without_sticks(std::make_unique<JoystickWithBall>(), "vORivaver");
+    without_sticks.set_parameter_sets({.sticks = true});
     using Draw = std::function<void(vorivaver::Canvas&, vorivaver::Language)>;
     struct Screen {
         const char* name;
@@ -278,6 +291,11 @@ TEST(EnglishScreens, SayTheSameAtTheSamePlaces) {
         {"the sets' values",
          [&](vorivaver::Canvas& c, vorivaver::Language l) { vorivaver::showParameterSets(c, gamepad, l); },
          {{"More values (P: back to the inputs)", 10, 10}, {"Name: Xbox 360 Controller", 10, 30}}},
+        {"the sets' values when they offer none",
+         [&](vorivaver::Canvas& c, vorivaver::Language l) { vorivaver::showParameterSets(c, without_sticks, l); },
+         {{"More values (P: back to the inputs)", 10, 10},
+          {"Name: Trackball Pad", 10, 30},
+          {"This gamepad has no more values (vorivaver.log)", 10, 55}}},
     };
     for (const Screen& screen : screens) {
         SCOPED_TRACE(screen.name);
@@ -333,6 +351,9 @@ TEST(Screens, UseNoCharacterBeyondThoseTheFontCheckCovers) {
     vorivaver::showNoGamepadMessage(canvas);
     vorivaver::showPad(canvas, vorivaver::Gamepad(std::make_unique<JoystickWithBall>(), "vORivaver"), {}, true);
     vorivaver::showParameterSets(canvas, vorivaver::Gamepad(std::make_unique<JoystickWithBall>(), "vORivaver"));
+    vorivaver::Gamepad without_sticks(std::make_unique<JoystickWithBall>(), "vORivaver");
+    without_sticks.set_parameter_sets({.sticks = true});
+    vorivaver::showParameterSets(canvas, without_sticks);
     for (const auto& drawn : canvas.texts) {
         for (char32_t c : decoded(drawn.text)) {
             if (c < 0x80) continue;
