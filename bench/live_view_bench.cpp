@@ -5,6 +5,7 @@
 // Usage: live_view_bench [SECONDS per run, default 20]. Linux: it reads /proc.
 
 #include "child_process.hpp"
+#include "port_in_log.hpp"
 
 #include "ombrixapi/ombrix_request.hpp"
 
@@ -26,7 +27,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -53,15 +53,6 @@ double cpu_seconds(testsupport::ProcessId pid) {
     return (std::stod(values.at(11)) + std::stod(values.at(12))) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-int port_in(const testsupport::ChildProcess& host, const std::string& pattern) {
-    const std::regex wanted(pattern);
-    for (const auto& line : host.lines()) {
-        std::smatch match;
-        if (std::regex_search(line, match, wanted)) return std::stoi(match[1]);
-    }
-    return 0;
-}
-
 struct Figures {
     double host_cpu_share = 0;  // CPU seconds per second of the run
     double page_updates_per_second = 0;
@@ -85,10 +76,11 @@ asio::awaitable<void> read_page(int view_port, int& updates, std::map<std::strin
     co_await beast::get_lowest_layer(page).async_connect(
         asio::ip::tcp::endpoint(asio::ip::address_v4::loopback(), static_cast<std::uint16_t>(view_port)),
         asio::use_awaitable);
-    const std::string origin = "http://127.0.0.1:" + std::to_string(view_port);
+    const std::string host = "127.0.0.1:" + std::to_string(view_port);
+    const std::string origin = "http://" + host;
     page.set_option(websocket::stream_base::decorator(
         [origin](websocket::request_type& request) { request.set(beast::http::field::origin, origin); }));
-    co_await page.async_handshake("127.0.0.1", "/updates", asio::use_awaitable);
+    co_await page.async_handshake(host, "/updates", asio::use_awaitable);
     for (beast::flat_buffer buffer;; buffer.clear()) {
         auto [error, size] = co_await page.async_read(buffer, asio::as_tuple(asio::use_awaitable));
         if (error) co_return;
@@ -135,9 +127,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string plugin_pattern = R"(listening on ws://127\.0\.0\.1:(\d+)/)";
-    const Figures without_view = measure(plain_host, port_in(plain_host, plugin_pattern), 0, false, length);
-    const Figures with_page = measure(viewed_host, port_in(viewed_host, plugin_pattern),
-                                      port_in(viewed_host, R"(live view on http://127\.0\.0\.1:(\d+)/)"), true, length);
+    const Figures without_view = measure(plain_host, bench::port_in_log(plain_host, plugin_pattern), 0, false, length);
+    const Figures with_page = measure(viewed_host, bench::port_in_log(viewed_host, plugin_pattern),
+                                      bench::port_in_log(viewed_host, R"(live view on http://127\.0\.0\.1:(\d+)/)"), true, length);
     std::printf("plugin: %d live parameters set every %lld ms, %lld s per run\n", PARAMETERS,
                 static_cast<long long>(SET_PERIOD.count()), static_cast<long long>(length.count()));
     std::printf("page: %.1f updates/s; busiest parameter: %.1f updates/s (at most 50 allowed)\n",

@@ -7,6 +7,7 @@
 #include <boost/asio/steady_timer.hpp>
 
 #include <chrono>
+#include <optional>
 
 namespace simhost::detail {
 
@@ -23,11 +24,13 @@ constexpr auto ACCEPT_RETRY_PAUSE = std::chrono::milliseconds(50);
 
 // Shared with the accepting coroutine, which may finish after the listener is gone.
 struct Listener::State {
-    State(asio::any_io_executor executor, Accepted handed_over)
-        : acceptor(std::move(executor)), accepted(std::move(handed_over)) {}
+    State(asio::any_io_executor executor, std::size_t most, Accepted handed_over, Full told)
+        : acceptor(std::move(executor)), slots(most), accepted(std::move(handed_over)), full(std::move(told)) {}
 
     tcp::acceptor acceptor;
+    ConnectionSlots slots;
     Accepted accepted;  // empty once stopped
+    Full full;
 };
 
 namespace {
@@ -41,14 +44,23 @@ asio::awaitable<void> accept_connections(std::shared_ptr<Listener::State> state)
             co_await rest.async_wait(tuple_awaitable);
             continue;
         }
-        state->accepted(std::move(socket));
+        std::optional<ConnectionSlots::Slot> slot = state->slots.take();
+        if (!slot) {
+            // The client sees its connection end at once; the host holds nothing for it.
+            boost::system::error_code ignored;
+            socket.close(ignored);
+            if (state->slots.first_refusal()) state->full(state->slots.most());
+            continue;
+        }
+        state->accepted(std::move(socket), std::move(*slot));
     }
 }
 
 }  // namespace
 
-Listener::Listener(asio::any_io_executor executor, const tcp::endpoint& endpoint, Accepted accepted)
-    : state_(std::make_shared<State>(executor, std::move(accepted))) {
+Listener::Listener(asio::any_io_executor executor, const tcp::endpoint& endpoint, std::size_t most_connections,
+                   Accepted accepted, Full full)
+    : state_(std::make_shared<State>(executor, most_connections, std::move(accepted), std::move(full))) {
     state_->acceptor.open(endpoint.protocol());
     state_->acceptor.set_option(tcp::acceptor::reuse_address(true));
     state_->acceptor.bind(endpoint);

@@ -26,8 +26,10 @@ constexpr std::size_t MAX_UNSENT_BYTES = 1 << 20;
 
 }  // namespace
 
-PluginSession::PluginSession(tcp::socket socket, int id, std::shared_ptr<SessionRegistry> registry)
+PluginSession::PluginSession(tcp::socket socket, ConnectionSlots::Slot slot, int id,
+                             std::shared_ptr<SessionRegistry> registry)
     : stream_(std::move(socket)),
+      slot_(std::move(slot)),
       id_(id),
       registry_(std::move(registry)),
       wake_(stream_.get_executor(), asio::steady_timer::time_point::max()),

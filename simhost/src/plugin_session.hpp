@@ -9,6 +9,7 @@
 // many reply bytes wait to be sent, so a client that never reads its replies fills its own
 // socket buffers, not the host.
 
+#include "connection_slots.hpp"
 #include "server.hpp"
 
 #include <boost/asio/awaitable.hpp>
@@ -46,8 +47,9 @@ protected:
 
 class PluginSession : public std::enable_shared_from_this<PluginSession> {
 public:
-    /// `registry` is kept alive by the session.
-    PluginSession(boost::asio::ip::tcp::socket socket, int id, std::shared_ptr<SessionRegistry> registry);
+    /// `registry` is kept alive by the session; `slot` is given back when the session goes.
+    PluginSession(boost::asio::ip::tcp::socket socket, ConnectionSlots::Slot slot, int id,
+                  std::shared_ptr<SessionRegistry> registry);
 
     /// The opening handshake completed and the connection has not ended.
     bool open() const { return accepted_ && !ended_ && !dropped_; }
@@ -70,6 +72,7 @@ private:
     void end();
 
     boost::beast::websocket::stream<boost::beast::tcp_stream> stream_;
+    ConnectionSlots::Slot slot_;
     int id_;
     std::shared_ptr<SessionRegistry> registry_;
     boost::asio::steady_timer wake_;   // the responder sleeps on it; cancelled when a request arrives

@@ -27,11 +27,11 @@ struct Server::Core final : SessionRegistry, std::enable_shared_from_this<Core> 
     RequestHandler* handler() const override { return requests; }
     void forget(int connection) override { sessions.erase(connection); }
 
-    void start_session(tcp::socket socket) {
+    void start_session(tcp::socket socket, ConnectionSlots::Slot slot) {
         boost::system::error_code ignored;
         socket.set_option(tcp::no_delay(true), ignored);
         const int id = ++last_connection;
-        auto session = std::make_shared<PluginSession>(std::move(socket), id, shared_from_this());
+        auto session = std::make_shared<PluginSession>(std::move(socket), std::move(slot), id, shared_from_this());
         sessions.emplace(id, session);
         asio::co_spawn(executor, PluginSession::run(session), asio::detached);
     }
@@ -55,11 +55,18 @@ void for_each_open(const Server::Core& core, Action action) {
 
 }  // namespace
 
-Server::Server(asio::any_io_executor executor, const std::string& address, std::uint16_t port, RequestHandler& handler)
+Server::Server(asio::any_io_executor executor, const std::string& address, std::uint16_t port, RequestHandler& handler,
+               std::function<void(std::string_view)> log)
     : core_(std::make_shared<Core>(executor, handler)) {
     const tcp::endpoint endpoint(asio::ip::make_address(address), port);
-    core_->listener.emplace(executor, endpoint,
-                            [core = core_.get()](tcp::socket socket) { core->start_session(std::move(socket)); });
+    core_->listener.emplace(
+        executor, endpoint, MOST_CONNECTIONS,
+        [core = core_.get()](tcp::socket socket, ConnectionSlots::Slot slot) {
+            core->start_session(std::move(socket), std::move(slot));
+        },
+        [log = std::move(log)](std::size_t most) {
+            log("refused a connection: " + std::to_string(most) + " connections are open, the most the host takes");
+        });
     port_ = core_->listener->port();
 }
 

@@ -12,7 +12,9 @@
 #include <boost/json/object.hpp>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,10 +50,14 @@ protected:
 
 class Server {
 public:
+    /// The most connections open at once; one more is closed as soon as it is accepted.
+    static constexpr std::size_t MOST_CONNECTIONS = 256;
+
     /// Listens at once (throws `boost::system::system_error` when it cannot) and accepts
-    /// in the background. `handler` must outlive the server or its `stop()`.
+    /// in the background. `handler` must outlive the server or its `stop()`; `log` tells
+    /// of connections refused.
     Server(boost::asio::any_io_executor executor, const std::string& address, std::uint16_t port,
-           RequestHandler& handler);
+           RequestHandler& handler, std::function<void(std::string_view line)> log);
     ~Server();
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;

@@ -37,7 +37,7 @@ struct SimulatedHost::State : std::enable_shared_from_this<State> {
           enable_timer(executor) {
         // Each failure to listen names its address and port, as they can be two.
         try {
-            server.emplace(executor, options.address, options.port, logic);
+            server.emplace(executor, options.address, options.port, logic, [this](std::string_view line) { log(line); });
         } catch (const boost::system::system_error& error) {
             throw boost::system::system_error(error.code(), options.address + ":" + std::to_string(options.port));
         }

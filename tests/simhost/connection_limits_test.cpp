@@ -1,6 +1,7 @@
 // Who may connect to the simulated host and how much one connection may cost it: web pages
-// are turned away, a client that sends without reading holds the host to a bounded amount
-// of work, and the requests kept for inspection are the latest few.
+// are turned away, each listener takes a bounded number of connections, a client that sends
+// without reading holds the host to a bounded amount of work, and the requests kept for
+// inspection are the latest few.
 
 #include "simhost/simulated_host.hpp"
 
@@ -18,7 +19,11 @@
 #include <boost/json/parse.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -58,6 +63,96 @@ TEST(SimHostConnections, RefusesWebSocketUpgradesFromWebPages) {
     EXPECT_EQ(upgrade_status(host.port(), {{http::field::origin, "null"}}), 403u);
     EXPECT_EQ(upgrade_status(host.port(), {}), 101u) << "a plugin sends no Origin";
     EXPECT_EQ(host.call([](simhost::SimulatedHost& h) { return h.received().size(); }), 0u);
+}
+
+// The host's log lines, from its thread.
+class SharedLog {
+public:
+    std::function<void(std::string_view)> sink() {
+        return [this](std::string_view line) {
+            const std::lock_guard lock(mutex_);
+            lines_.emplace_back(line);
+        };
+    }
+    long count(const std::string& line) const {
+        const std::lock_guard lock(mutex_);
+        return std::count(lines_.begin(), lines_.end(), line);
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::string> lines_;
+};
+
+// Whether a new connection to `port` is served: the plugin endpoint completes a WebSocket
+// handshake, the live view answers GET /.
+bool plugin_endpoint_serves(std::uint16_t port) {
+    asio::io_context context;
+    websocket::stream<asio::ip::tcp::socket> stream(context);
+    beast::error_code error;
+    stream.next_layer().connect({asio::ip::address_v4::loopback(), port}, error);
+    if (!error) stream.handshake("127.0.0.1:" + std::to_string(port), "/", error);
+    return !error;
+}
+
+bool view_serves(std::uint16_t port) {
+    asio::io_context context;
+    asio::ip::tcp::socket socket(context);
+    beast::error_code error;
+    socket.connect({asio::ip::address_v4::loopback(), port}, error);
+    http::request<http::empty_body> request(http::verb::get, "/", 11);
+    request.set(http::field::host, "127.0.0.1:" + std::to_string(port));
+    if (!error) http::write(socket, request, error);
+    beast::flat_buffer buffer;
+    http::response<http::string_body> response;
+    if (!error) http::read(socket, buffer, response, error);
+    return !error && response.result() == http::status::ok;
+}
+
+TEST(SimHostConnections, EachListenerTakesAtMostSoManyConnections) {
+    struct Listener {
+        const char* name;
+        std::function<std::uint16_t(simhost::SimulatedHost&)> port;
+        std::size_t most;
+        std::string refusal;
+        std::function<bool(std::uint16_t)> serves;
+    };
+    const std::vector<Listener> listeners{
+        {"plugin endpoint", [](simhost::SimulatedHost& h) { return h.port(); }, 256,
+         "refused a connection: 256 connections are open, the most the host takes", plugin_endpoint_serves},
+        {"live view", [](simhost::SimulatedHost& h) { return *h.view_port(); }, 32,
+         "live view: refused a connection: 32 connections are open, the most it takes", view_serves},
+    };
+    for (const auto& listener : listeners) {
+        SCOPED_TRACE(listener.name);
+        SharedLog log;
+        auto options = quiet_options();
+        options.view_port = 0;
+        options.log = log.sink();
+        simhost::SimulatedHostThread host(std::move(options));
+        const std::uint16_t port = host.call(listener.port);
+        asio::io_context context;
+        std::vector<std::unique_ptr<asio::ip::tcp::socket>> open;
+        for (std::size_t count = 0; count < listener.most; ++count) {
+            open.push_back(std::make_unique<asio::ip::tcp::socket>(context));
+            open.back()->connect({asio::ip::address_v4::loopback(), port});
+        }
+        // Connections are accepted in the order they came: these find the listener full.
+        for (int refused = 0; refused < 2; ++refused) {
+            asio::ip::tcp::socket one_too_many(context);
+            one_too_many.connect({asio::ip::address_v4::loopback(), port});
+            char byte = 0;
+            beast::error_code error;
+            one_too_many.read_some(asio::buffer(&byte, 1), error);
+            EXPECT_TRUE(error) << "the listener took a connection beyond its most";
+        }
+        EXPECT_TRUE(testsupport::wait_until([&] { return log.count(listener.refusal) == 1; }));
+
+        // One that ends makes room for another.
+        open.front()->close();
+        EXPECT_TRUE(testsupport::wait_until([&] { return listener.serves(port); }));
+        EXPECT_EQ(log.count(listener.refusal), 1);
+    }
 }
 
 // A WebSocket client that writes requests one after another and reads replies only when

@@ -1,6 +1,7 @@
 // The simulated host's live view as a web client meets it: the page and its paths, the
-// update channel refused to other origins, what a page is told as plugins act, the enable
-// button, messages it cannot read, and a page that reads late.
+// names it answers to, the update channel refused to other origins, what a page is told as
+// plugins act, the enable button, messages it cannot read, a page that reads late, and the
+// bounds on what it keeps and on the pages it serves.
 
 #include "host_and_client.hpp"
 
@@ -52,20 +53,24 @@ struct ViewHost : LogLines, HostAndClient {
         return options;
     }
 
-    std::string own_origin() const { return "http://127.0.0.1:" + std::to_string(*host.view_port()); }
+    std::string own_host() const { return "127.0.0.1:" + std::to_string(*host.view_port()); }
+    std::string own_origin() const { return "http://" + own_host(); }
 
-    http::response<http::string_body> get(http::verb method, std::string target) {
-        return run([](std::uint16_t port, http::verb verb, std::string path) -> asio::awaitable<http::response<http::string_body>> {
+    http::response<http::string_body> get(http::verb method, std::string target) { return get(method, target, own_host()); }
+
+    http::response<http::string_body> get(http::verb method, std::string target, std::string host_name) {
+        return run([](std::uint16_t port, http::verb verb, std::string path,
+                      std::string name) -> asio::awaitable<http::response<http::string_body>> {
             beast::tcp_stream stream(co_await asio::this_coro::executor);
             co_await stream.async_connect(tcp::endpoint(asio::ip::address_v4::loopback(), port), asio::use_awaitable);
             http::request<http::empty_body> request(verb, path, 11);
-            request.set(http::field::host, "127.0.0.1");
+            if (!name.empty()) request.set(http::field::host, name);
             co_await http::async_write(stream, request, asio::use_awaitable);
             beast::flat_buffer buffer;
             http::response<http::string_body> response;
             co_await http::async_read(stream, buffer, response, asio::use_awaitable);
             co_return response;
-        }(*host.view_port(), method, std::move(target)));
+        }(*host.view_port(), method, std::move(target), std::move(host_name)));
     }
 };
 
@@ -73,13 +78,21 @@ struct ViewHost : LogLines, HostAndClient {
 struct Page {
     explicit Page(asio::io_context& context) : socket(context) {}
 
+    /// Opens the channel as a page of `origin` (none when empty) would.
     asio::awaitable<boost::system::error_code> open(std::uint16_t port, std::string origin) {
+        return open(port, std::move(origin), std::string());
+    }
+
+    /// The same, under the Host name `host_name` (the view's own name when empty).
+    asio::awaitable<boost::system::error_code> open(std::uint16_t port, std::string origin, std::string host_name) {
         co_await beast::get_lowest_layer(socket).async_connect(tcp::endpoint(asio::ip::address_v4::loopback(), port),
                                                                asio::use_awaitable);
         socket.set_option(websocket::stream_base::decorator([origin](websocket::request_type& request) {
             if (!origin.empty()) request.set(http::field::origin, origin);
         }));
-        auto [error] = co_await socket.async_handshake("127.0.0.1", "/updates", tuple_awaitable);
+        if (host_name.empty()) host_name = "127.0.0.1:" + std::to_string(port);
+        const std::string target = "/updates";
+        auto [error] = co_await socket.async_handshake(host_name, target, tuple_awaitable);
         co_return error;
     }
 
@@ -90,6 +103,7 @@ struct Page {
         ++updates;
         if (const value* shown = update.if_contains("plugins")) plugins = shown->as_array();
         if (const value* shown = update.if_contains("enabled")) enabled = shown->as_bool();
+        if (const value* shown = update.if_contains("leftOut")) left_out = shown->as_object();
         if (const value* shown = update.if_contains("parameters"))
             for (const auto& parameter : shown->as_array()) {
                 const object& fields = parameter.as_object();
@@ -115,6 +129,7 @@ struct Page {
     int updates = 0;
     boost::json::array plugins;
     bool enabled = false;
+    object left_out;
     std::map<std::string, object> parameters;
     std::vector<object> motions;
     std::vector<object> requests;
@@ -127,6 +142,11 @@ TEST(SimHostLiveView, ServesThePageAtTheRootAndNothingElse) {
     EXPECT_EQ(page[http::field::content_type], "text/html; charset=utf-8");
     EXPECT_NE(page.body().find("<title>ombrix-stage-sim live view</title>"), std::string::npos);
     EXPECT_NE(page["Content-Security-Policy"].find("frame-ancestors 'none'"), std::string::npos);
+    const auto missing = setup.get(http::verb::get, "/missing");
+    for (const auto* response : {&page, &missing}) {
+        EXPECT_EQ((*response)["X-Content-Type-Options"], "nosniff");
+        EXPECT_EQ((*response)["Referrer-Policy"], "no-referrer");
+    }
 
     const std::vector<std::pair<std::string, http::status>> others{
         {"/index.html", http::status::not_found},
@@ -135,6 +155,30 @@ TEST(SimHostLiveView, ServesThePageAtTheRootAndNothingElse) {
     };
     for (const auto& [target, status] : others) EXPECT_EQ(setup.get(http::verb::get, target).result(), status) << target;
     EXPECT_EQ(setup.get(http::verb::post, "/").result(), http::status::method_not_allowed);
+}
+
+TEST(SimHostLiveView, AnswersOnlyUnderItsOwnNames) {
+    ViewHost setup;
+    const std::string port = std::to_string(*setup.host.view_port());
+    const std::vector<std::pair<std::string, bool>> names{
+        {"127.0.0.1:" + port, true},
+        {"localhost:" + port, true},
+        {"LocalHost:" + port, true},
+        {"[::1]:" + port, true},
+        {"rebound.example:" + port, false},  // a DNS name turned to 127.0.0.1
+        {"127.0.0.1", false},                // port 80
+        {"127.0.0.1:" + std::to_string(setup.host.port()), false},
+        {"localhost.:" + port, false},
+        {"", false},
+    };
+    for (const auto& [name, own] : names) {
+        EXPECT_EQ(setup.get(http::verb::get, "/", name).result(),
+                  own ? http::status::ok : http::status::misdirected_request)
+            << "Host \"" << name << "\"";
+    }
+    // The update channel too, even for a page of its own origin.
+    Page page(setup.context);
+    EXPECT_TRUE(setup.run(page.open(*setup.host.view_port(), setup.own_origin(), "rebound.example:" + port)));
 }
 
 TEST(SimHostLiveView, OpensTheUpdateChannelOnlyToItsOwnOrigin) {
@@ -249,6 +293,84 @@ TEST(SimHostLiveView, APageThatReadsLateGetsTheLatestValuesNotABacklog) {
     const auto periods = (std::chrono::steady_clock::now() - started) / std::chrono::milliseconds(20);
     EXPECT_LE(late.updates, periods + 1);
     EXPECT_LT(late.updates, ROUNDS);
+}
+
+// The plugin of that name on the page, or null.
+const object* plugin_shown(const Page& page, std::string_view name) {
+    for (const auto& plugin : page.plugins)
+        if (plugin.at("name").as_string() == name) return &plugin.as_object();
+    return nullptr;
+}
+
+TEST(SimHostLiveView, KeepsBoundedTextsAndAtMostSoManyIdsAndPlugins) {
+    ViewHost setup;
+    Page page(setup.context);
+    ASSERT_FALSE(setup.run(page.open(*setup.host.view_port(), setup.own_origin())));
+    auto& client = setup.client;
+
+    // Texts a plugin chooses are kept to 256 characters; a list or an object shows as its
+    // JSON text. A name or an id longer than that is left out: cut short, it could stand for two.
+    const std::string long_text(8'000, 'd');
+    setup.run(client.send_request("RegisterPlugin", object{{"Name", "Waver"}, {"Developer", long_text},
+                                                           {"Version", object{{"Major", long_text}}}}));
+    setup.run(client.register_plugin(std::string(257, 'n')));
+    const std::string method(1'000, 'M');
+    EXPECT_THROW(setup.run(client.send_request(method)), ombrixapi::APIError);
+    setup.run(client.set_live_parameter_values({{std::string(257, 'p'), 1.0}, {"P0", 1.0}}));
+    const auto refused_request = [&] {
+        return std::find_if(page.requests.begin(), page.requests.end(),
+                            [](const object& request) { return request.at("error") == true; });
+    };
+    setup.run(page.read_until([&] {
+        return page.parameters.contains("P0") && refused_request() != page.requests.end() &&
+               page.left_out == object_from(R"({"parameters": true, "plugins": true})");
+    }));
+    EXPECT_EQ(page.parameters.size(), 1u);
+    ASSERT_EQ(page.plugins.size(), 1u);
+    const object* waver = plugin_shown(page, "Waver");
+    ASSERT_TRUE(waver);
+    EXPECT_EQ(waver->at("developer"), value(std::string(256, 'd') + "…"));
+    const std::string version_text = R"({"Major": ")" + long_text;
+    EXPECT_EQ(waver->at("version"), value(version_text.substr(0, 256) + "…"));
+    EXPECT_EQ(refused_request()->at("method"), value(std::string(256, 'M') + "…"));
+
+    // At most 4096 ids and 64 plugins: the first ones.
+    std::vector<ombrixapi::LiveParameterValue> values;
+    for (int id = 1; id < 4'100; ++id) values.push_back({"P" + std::to_string(id), 1.0});
+    setup.run(client.set_live_parameter_values(values));
+    for (int plugin = 1; plugin < 70; ++plugin) setup.run(client.register_plugin("Plugin " + std::to_string(plugin)));
+    setup.run(page.read_until([&] { return page.parameters.size() == 4'096 && page.plugins.size() == 64; }));
+    EXPECT_TRUE(page.parameters.contains("P4095"));
+    EXPECT_FALSE(page.parameters.contains("P4096"));
+    EXPECT_TRUE(plugin_shown(page, "Plugin 63"));
+    EXPECT_FALSE(plugin_shown(page, "Plugin 64"));
+}
+
+TEST(SimHostLiveView, ServesAtMostEightPagesAtOnce) {
+    ViewHost setup;
+    const std::uint16_t port = *setup.host.view_port();
+    std::vector<std::unique_ptr<Page>> pages;
+    for (int open = 0; open < 8; ++open) {
+        pages.push_back(std::make_unique<Page>(setup.context));
+        ASSERT_FALSE(setup.run(pages.back()->open(port, setup.own_origin()))) << "page " << open + 1;
+    }
+    for (int refused = 0; refused < 2; ++refused) {
+        Page one_too_many(setup.context);
+        EXPECT_EQ(setup.run(one_too_many.open(port, setup.own_origin())), websocket::error::upgrade_declined);
+    }
+    EXPECT_EQ(std::count(setup.log_lines.begin(), setup.log_lines.end(),
+                         "live view: refused a page: 8 pages are open, the most it serves"),
+              1);
+
+    // A page that goes makes room for another.
+    beast::get_lowest_layer(pages.front()->socket).close();
+    bool opened = false;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!opened && std::chrono::steady_clock::now() < give_up) {
+        Page another(setup.context);
+        opened = !setup.run(another.open(port, setup.own_origin()));
+    }
+    EXPECT_TRUE(opened);
 }
 
 }  // namespace

@@ -70,17 +70,23 @@ asio::awaitable<void> PageChannel::send_updates() {
             continue;
         }
         const auto started = std::chrono::steady_clock::now();
-        const boost::json::object update = state_.changes_since(sent);
-        sent = state_.revision();
-        if (update.empty()) continue;
-        outgoing_ = ombrixapi::to_json_text(update);
+        outgoing_ = next_update(sent);
+        if (outgoing_.empty()) continue;
         socket_.text(true);
         auto [error, size] = co_await socket_.async_write(asio::buffer(outgoing_), tuple_awaitable);
+        // Written: a page holds no update but the one on its way.
+        std::string().swap(outgoing_);
         if (error) break;
         pace_.expires_at(started + update_period_);
         co_await pace_.async_wait(tuple_awaitable);
     }
     close();
+}
+
+std::string PageChannel::next_update(std::uint64_t& sent) {
+    const boost::json::object update = state_.changes_since(sent);
+    sent = state_.revision();
+    return update.empty() ? std::string() : ombrixapi::to_json_text(update);
 }
 
 asio::awaitable<void> PageChannel::read_commands(std::shared_ptr<PageChannel> self) {

@@ -14,6 +14,7 @@
 #include <boost/beast/websocket/stream.hpp>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,6 +44,9 @@ public:
 
 private:
     boost::asio::awaitable<void> send_updates();
+    /// The text of what changed since revision `sent` (empty: nothing did), and `sent`
+    /// moved on to now. The update itself is gone once its text is made.
+    std::string next_update(std::uint64_t& sent);
     static boost::asio::awaitable<void> read_commands(std::shared_ptr<PageChannel> self);
     void carry_out(std::string_view command);
 

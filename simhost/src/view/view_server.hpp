@@ -1,9 +1,10 @@
 #pragma once
-// The live view's web server (Boost.Beast), on the loopback address only: GET / serves the
-// page; /updates is the page's WebSocket, accepted only from the page's own origin. Each
-// page gets at most one update per `UPDATE_PERIOD`, holding what changed since its last
-// one, and the next is built only when the last is written, so a slow page gets fewer
-// updates, never a queue. Everything runs on the host's executor.
+// The live view's web server (Boost.Beast), on the loopback address only and under its own
+// names only: GET / serves the page; /updates is the page's WebSocket, accepted only from
+// the page's own origin. Each page gets at most one update per `UPDATE_PERIOD`, holding
+// what changed since its last one, and the next is built only when the last is written, so
+// a slow page gets fewer updates, never a queue. It takes a bounded number of connections
+// and of pages. Everything runs on the host's executor.
 
 #include "view/page_channel.hpp"
 #include "view/view_state.hpp"

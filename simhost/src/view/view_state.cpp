@@ -1,5 +1,7 @@
 #include "view/view_state.hpp"
 
+#include "ombrixapi/json_text.hpp"
+
 #include <chrono>
 
 namespace simhost::detail {
@@ -16,9 +18,36 @@ std::int64_t now_ms() {
         .count();
 }
 
-value member_or_null(const object& data, std::string_view key) {
+// Where UTF-8 `text` holds more than `LONGEST_TEXT` characters: the byte at which the first
+// character too many starts; npos when it is short enough.
+std::size_t cut_at(std::string_view text) {
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const bool continues_a_character = (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+        if (!continues_a_character && characters++ == ViewState::LONGEST_TEXT) return at;
+    }
+    return std::string_view::npos;
+}
+
+boost::json::string shortened(std::string_view text) {
+    const std::size_t cut = cut_at(text);
+    if (cut == std::string_view::npos) return boost::json::string(text);
+    boost::json::string kept(text.substr(0, cut));
+    kept.append("…");
+    return kept;
+}
+
+// What the page shows of a value a plugin chose freely: texts shortened, and lists or
+// objects as their JSON text, shortened.
+value shown(const value& sent) {
+    if (const auto* text = sent.if_string()) return shortened(*text);
+    if (sent.is_array() || sent.is_object()) return shortened(ombrixapi::to_json_text(sent));
+    return sent;
+}
+
+value shown_member(const object& data, std::string_view key) {
     const auto found = data.find(key);
-    return found == data.end() ? value() : found->value();
+    return found == data.end() ? value() : shown(found->value());
 }
 
 }  // namespace
@@ -34,8 +63,9 @@ object ViewState::changes_since(std::uint64_t since) {
     if (full || enabled_revision_ > since) update["enabled"] = enabled_;
     if (full || plugins_revision_ > since) update["plugins"] = plugin_list();
     array parameters;
-    for (const auto& [id, parameter] : parameters_)
-        if (full || parameter.revision > since) parameters.push_back(parameter_entry(id, parameter));
+    const auto first_unseen = changed_parameters_.lower_bound({since + 1, std::string_view()});
+    for (auto changed = first_unseen; changed != changed_parameters_.end(); ++changed)
+        parameters.push_back(parameter_entry(changed->second, parameters_.find(changed->second)->second));
     if (full || !parameters.empty()) update["parameters"] = std::move(parameters);
     for (auto [entries, key] : {std::pair{&motions_, "motions"}, std::pair{&requests_, "requests"}}) {
         array fresh;
@@ -44,27 +74,31 @@ object ViewState::changes_since(std::uint64_t since) {
         if (full || !fresh.empty()) update[key] = std::move(fresh);
     }
     if (full || scene_revision_ > since) update["scene"] = scene_;
+    if (full || left_out_revision_ > since)
+        update["leftOut"] = object{{"parameters", parameters_left_out_}, {"plugins", plugins_left_out_}};
     return update;
 }
 
 void ViewState::request_answered(int connection, const std::string& method, bool refused) {
-    requests_.push_back(
-        {touch(), {{"connection", connection}, {"method", method}, {"time", now_ms()}, {"error", refused}}});
+    requests_.push_back({touch(),
+                         {{"connection", connection}, {"method", shortened(method)}, {"time", now_ms()}, {"error", refused}}});
     keep_last(requests_, KEPT_REQUESTS);
 }
 
 void ViewState::plugin_registered(const object& data) {
-    Plugin& plugin = plugins_[std::string(data.at("Name").get_string())];
-    plugin.developer = member_or_null(data, "Developer");
-    plugin.version = member_or_null(data, "Version");
+    Plugin* plugin = plugin_named(std::string(data.at("Name").get_string()));
+    if (!plugin) return;
+    plugin->developer = shown_member(data, "Developer");
+    plugin->version = shown_member(data, "Version");
     plugins_revision_ = touch();
 }
 
 void ViewState::plugin_established(int connection, const std::string& name) {
-    if (const auto earlier = plugin_of_connection_.find(connection); earlier != plugin_of_connection_.end())
-        plugins_[earlier->second].connections.erase(connection);
+    connection_closed(connection);  // it may have established before, under another name
+    Plugin* plugin = plugin_named(name);
+    if (!plugin) return;
     plugin_of_connection_[connection] = name;
-    plugins_[name].connections.insert(connection);
+    plugin->connections.insert(connection);
     plugins_revision_ = touch();
 }
 
@@ -82,23 +116,32 @@ void ViewState::enabled_changed(bool enabled) {
 }
 
 void ViewState::live_parameters_inserted(const array& definitions) {
+    static constexpr std::pair<const char*, const char*> shown_fields[] = {
+        {"Group", "group"}, {"Min", "min"}, {"Max", "max"}, {"Base", "base"}};
     const std::uint64_t revision = touch();
     for (const auto& definition : definitions) {
-        Parameter& parameter = parameters_[std::string(definition.at("Id").get_string())];
-        parameter.definition = definition.get_object();
-        parameter.revision = revision;
+        const auto parameter = parameter_with_id(std::string(definition.at("Id").get_string()));
+        if (parameter == parameters_.end()) continue;
+        object fields;
+        for (const auto& [wire_key, shown_key] : shown_fields)
+            if (const value* field = definition.get_object().if_contains(wire_key)) fields[shown_key] = shown(*field);
+        parameter->second.definition = std::move(fields);
+        mark_changed(parameter, revision);
     }
 }
 
 void ViewState::live_parameter_changed(const std::string& id, const value& number) {
-    Parameter& parameter = parameters_[id];
-    parameter.value = number;
-    parameter.revision = touch();
+    const auto parameter = parameter_with_id(id);
+    if (parameter == parameters_.end()) return;
+    parameter->second.value = number;
+    mark_changed(parameter, touch());
 }
 
 void ViewState::motion_started(const StartedMotion& motion) {
-    motions_.push_back(
-        {touch(), {{"modelId", motion.model_id}, {"motionPath", motion.motion_path}, {"time", now_ms()}}});
+    motions_.push_back({touch(),
+                        {{"modelId", shortened(motion.model_id)},
+                         {"motionPath", shortened(motion.motion_path)},
+                         {"time", now_ms()}}});
     keep_last(motions_, KEPT_MOTIONS);
 }
 
@@ -122,6 +165,37 @@ void ViewState::refresh_scene() {
     scene_revision_ = touch();
 }
 
+ViewState::Plugin* ViewState::plugin_named(const std::string& name) {
+    if (const auto found = plugins_.find(name); found != plugins_.end()) return &found->second;
+    if (plugins_.size() >= KEPT_PLUGINS || cut_at(name) != std::string_view::npos) {
+        leave_out(plugins_left_out_);
+        return nullptr;
+    }
+    return &plugins_[name];
+}
+
+ViewState::Parameters::iterator ViewState::parameter_with_id(const std::string& id) {
+    if (const auto found = parameters_.find(id); found != parameters_.end()) return found;
+    if (parameters_.size() >= KEPT_PARAMETERS || cut_at(id) != std::string_view::npos) {
+        leave_out(parameters_left_out_);
+        return parameters_.end();
+    }
+    return parameters_.emplace(id, Parameter{}).first;
+}
+
+void ViewState::mark_changed(Parameters::iterator parameter, std::uint64_t revision) {
+    const std::string_view id = parameter->first;
+    if (parameter->second.revision != 0) changed_parameters_.erase({parameter->second.revision, id});
+    parameter->second.revision = revision;
+    changed_parameters_.emplace(revision, id);
+}
+
+void ViewState::leave_out(bool& left_out) {
+    if (left_out) return;
+    left_out = true;
+    left_out_revision_ = touch();
+}
+
 array ViewState::plugin_list() const {
     array list;
     for (const auto& [name, plugin] : plugins_) {
@@ -133,12 +207,9 @@ array ViewState::plugin_list() const {
     return list;
 }
 
-object ViewState::parameter_entry(const std::string& id, const Parameter& parameter) {
-    static constexpr std::pair<const char*, const char*> shown_fields[] = {
-        {"Group", "group"}, {"Min", "min"}, {"Max", "max"}, {"Base", "base"}};
+object ViewState::parameter_entry(std::string_view id, const Parameter& parameter) {
     object entry{{"id", id}, {"value", parameter.value}};
-    for (const auto& [wire_key, shown_key] : shown_fields)
-        if (const value* field = parameter.definition.if_contains(wire_key)) entry[shown_key] = *field;
+    for (const auto& [key, field] : parameter.definition) entry[key] = field;
     return entry;
 }
 

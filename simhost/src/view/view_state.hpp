@@ -4,6 +4,11 @@
 // revision, so each page asks for what changed since it last looked: values set in
 // between replace each other, and a page that looks less often gets fewer, later values
 // rather than a growing backlog.
+//
+// What it keeps is bounded, whatever plugins send: at most `KEPT_PARAMETERS` live
+// parameters and `KEPT_PLUGINS` plugins (later ones are left out, and the page says so),
+// and texts of at most `LONGEST_TEXT` characters. An id or a plugin name that is longer is
+// left out rather than shortened, as a shortened one could stand for two.
 
 #include "host_observer.hpp"
 
@@ -17,6 +22,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace simhost::detail {
 
@@ -24,6 +31,10 @@ class ViewState final : public HostObserver {
 public:
     static constexpr std::size_t KEPT_MOTIONS = 50;
     static constexpr std::size_t KEPT_REQUESTS = 100;
+    static constexpr std::size_t KEPT_PARAMETERS = 4096;
+    static constexpr std::size_t KEPT_PLUGINS = 64;
+    /// In characters (code points).
+    static constexpr std::size_t LONGEST_TEXT = 256;
 
     /// `scene_listing` gives the scene now, {"Models": [...], "Items": [...]}.
     explicit ViewState(std::function<boost::json::object()> scene_listing);
@@ -49,12 +60,12 @@ public:
 
 private:
     struct Plugin {
-        boost::json::value developer;
-        boost::json::value version;
-        std::set<int> connections;  // open connections on which it established
+        boost::json::value developer;  // shortened
+        boost::json::value version;    // shortened
+        std::set<int> connections;     // open connections on which it established
     };
     struct Parameter {
-        boost::json::object definition;  // empty for an id set without being inserted
+        boost::json::object definition;  // the shown fields; empty for an id set without being inserted
         boost::json::value value;        // null until set
         std::uint64_t revision = 0;
     };
@@ -62,11 +73,16 @@ private:
         std::uint64_t revision;
         boost::json::object fields;
     };
+    using Parameters = std::map<std::string, Parameter, std::less<>>;
 
     std::uint64_t touch();
     void refresh_scene();
+    Plugin* plugin_named(const std::string& name);
+    Parameters::iterator parameter_with_id(const std::string& id);
+    void mark_changed(Parameters::iterator parameter, std::uint64_t revision);
+    void leave_out(bool& left_out);
     boost::json::array plugin_list() const;
-    static boost::json::object parameter_entry(const std::string& id, const Parameter& parameter);
+    static boost::json::object parameter_entry(std::string_view id, const Parameter& parameter);
     static void keep_last(std::deque<Entry>& entries, std::size_t count);
 
     std::function<boost::json::object()> scene_listing_;
@@ -78,7 +94,13 @@ private:
     std::map<std::string, Plugin> plugins_;
     std::map<int, std::string> plugin_of_connection_;
     std::uint64_t plugins_revision_ = 0;
-    std::map<std::string, Parameter> parameters_;
+    Parameters parameters_;
+    // Each kept id once, at the revision of its latest change: an update reads only the
+    // ids that changed since the page's last one.
+    std::set<std::pair<std::uint64_t, std::string_view>> changed_parameters_;
+    bool parameters_left_out_ = false;
+    bool plugins_left_out_ = false;
+    std::uint64_t left_out_revision_ = 0;
     std::deque<Entry> motions_;
     std::deque<Entry> requests_;
     boost::json::object scene_;

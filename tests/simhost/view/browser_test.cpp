@@ -1,6 +1,7 @@
 // The simulated host's live view in a real browser: headless Chromium, driven over
-// WebDriver by chromium-driver, shows what a plugin does and enables it with its button;
-// a page of another origin cannot open its update channel. The first test leaves a
+// WebDriver by chromium-driver, shows what a plugin does and enables it with its button,
+// lists live parameters in natural order however they arrive; a page of another origin
+// cannot open its update channel. The first test leaves a
 // screenshot of the page in the build directory. Skipped where Chromium or its driver is
 // missing.
 
@@ -145,6 +146,33 @@ TEST_F(BrowserFixture, ShowsWhatAPluginDoesAndEnablesItWithItsButton) {
     std::ofstream(std::filesystem::path(SCREENSHOT_DIR) / "ombrix-stage-sim-view.png", std::ios::binary)
         << browser_->screenshot_png();
     run(plugin.close_connection());
+}
+
+TEST_F(BrowserFixture, ListsLiveParametersInNaturalOrderHoweverTheyArrive) {
+    boost::asio::io_context context;
+    ombrixapi::OmbrixRequest plugin(plugin_port_, "127.0.0.1");
+    const auto run = [&](auto task) { return testsupport::run_coroutine(context, std::move(task), DEADLINE); };
+    browser_->navigate(view_address());
+    const std::string shown_ids = R"(
+        return [...document.querySelectorAll('#parameters [data-parameter]')].map(row => row.dataset.parameter);)";
+    // Each batch reaches the open page in an update of its own, and its rows go in among
+    // those already shown.
+    const std::vector<std::vector<std::string>> batches{
+        {"Button 10", "LStickX"},
+        {"Button 2", "Axis 1", "Button 100"},
+        {"Button 9", "Button 1", "Axis 01"},
+    };
+    std::size_t sent = 0;
+    for (const auto& batch : batches) {
+        std::vector<ombrixapi::LiveParameterValue> values;
+        for (const auto& id : batch) values.push_back({id, 1.0});
+        run(plugin.set_live_parameter_values(values));
+        sent += batch.size();
+        EXPECT_TRUE(testsupport::wait_until([&] { return browser_->execute(shown_ids).as_array().size() == sent; },
+                                            DEADLINE));
+    }
+    EXPECT_EQ(browser_->execute(shown_ids), boost::json::parse(R"(["Axis 01", "Axis 1", "Button 1", "Button 2",
+        "Button 9", "Button 10", "Button 100", "LStickX"])"));
 }
 
 TEST_F(BrowserFixture, APageOfAnotherOriginCannotOpenTheUpdateChannel) {
