@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SettingsInTheLoop, TabHoldsTheNextControllerAsAnUnplugAndAPlug) {
     VirtualJoystick xbox(XBOX);
     VirtualJoystick ps4(PS4);
-    start(std::string(vorivaver::SETTINGS_TEMPLATE));
+    start(std::string(vorivaver::settings_template()));
     ASSERT_TRUE(run_until_bridging());
     ASSERT_EQ(loop->gamepad()->name, XBOX.name);
 
