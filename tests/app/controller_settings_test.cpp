@@ -333,4 +333,16 @@ TEST_F(SettingsInTheLoop, ARefusedFileShowsInTheTitleUntilItIsGoodAndChangesNoth
     EXPECT_TRUE(screen_shows("ゲームパッドが見つかりません", 10, 40));
 }
 
+TEST_F(SettingsInTheLoop, AMistakeIsToldInEnglishUntilTheFileChoosesALanguage) {
+    start("[dead_zone]\nsticks = 2\n");
+    ASSERT_TRUE(run_until([&] { return !screen.titles.empty(); }));
+    EXPECT_EQ(screen.titles.back(), "vORivaver - settings.toml has a mistake (see vorivaver.log)");
+    EXPECT_TRUE(run_until([&] { return screen_shows("ゲームパッドが見つかりません", 10, 40); }))
+        << "the screens in Japanese as ever";
+
+    write_settings("[dead_zone]\nsticks = 2\n[window]\nlanguage = \"ja\"\n");
+    ASSERT_TRUE(run_until([&] { return screen.titles.back() != "vORivaver - settings.toml has a mistake (see vorivaver.log)"; }));
+    EXPECT_EQ(screen.titles.back(), "vORivaver - settings.toml に誤りがあります (vorivaver.log を参照)");
+}
+
 }  // namespace
