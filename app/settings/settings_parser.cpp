@@ -2,8 +2,15 @@
 
 #include "bounded_text.hpp"
 #include "printable_text.hpp"
-#include "settings/nesting_limits.hpp"
+#include "settings/parser_guard.hpp"
 
+// toml++ states assumptions about the text it reads that a text can make false (what
+// follows a header's '[', what begins a list's value): an assertion in a debug build, and
+// an assumption clang's optimiser compiles on. As no-ops, as GCC has them, a false one is
+// the parse error that follows it.
+#include <toml++/impl/preprocessor.h>
+#undef TOML_ASSERT_ASSUME
+#define TOML_ASSERT_ASSUME(...) static_cast<void>(0)
 #include <toml++/toml.h>
 
 namespace vorivaver {
@@ -17,7 +24,7 @@ std::string one_line(std::string_view reason) {
     return line;
 }
 
-// Recursive, as deep as find_excess_nesting lets a text be.
+// Recursive, as deep as find_unsafe_text lets a text be.
 FileValue value_of(const toml::node& node) {
     FileValue value;
     value.line = static_cast<std::size_t>(node.source().begin.line);
@@ -50,7 +57,7 @@ FileValue value_of(const toml::node& node) {
 }  // namespace
 
 std::variant<FileValue, SettingsSyntaxError> parse_settings_text(std::string_view text) {
-    if (auto excess = find_excess_nesting(text)) return std::move(*excess);
+    if (auto unsafe = find_unsafe_text(text)) return std::move(*unsafe);
     try {
         return value_of(toml::parse(text));
     } catch (const toml::parse_error& error) {

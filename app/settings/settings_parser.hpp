@@ -21,7 +21,7 @@ struct SettingsSyntaxError {
 };
 
 /// The whole text as its top-level table (Kind::table), or why it is none. Never throws on
-/// bad input: a text nested beyond nesting_limits.hpp's bounds is refused before parsing.
+/// bad input: a text parser_guard.hpp finds unsafe is refused before parsing.
 std::variant<FileValue, SettingsSyntaxError> parse_settings_text(std::string_view text);
 
 }  // namespace vorivaver

@@ -7,7 +7,7 @@
 #include "settings/setting_kinds.hpp"
 #include "settings/settings_parser.hpp"
 #include "settings/settings_template.hpp"
-#include "refused_setting_printer.hpp"
+#include "settings_printers.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,9 @@
 // The settings reader on texts the parser cannot safely take (keys of very many parts, deep
-// nesting), and on floods of mistakes: a bounded answer, never a crash.
-#include "settings/nesting_limits.hpp"
+// nesting, characters its tables lack, texts that break its assumptions), and on floods of
+// mistakes: a bounded answer, never a crash.
+#include "settings/parser_guard.hpp"
 #include "settings/settings_reader.hpp"
+#include "settings_printers.hpp"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +21,7 @@ std::string repeated(const std::string& part, std::size_t count, const std::stri
     return text;
 }
 
-TEST(SettingsReader, RefusesKeysOfTooManyPartsAndDeepNestingBeforeParsing) {
+TEST(SettingsReader, RefusesWhatTheParserCannotTakeBeforeParsing) {
     struct Case {
         const char* what;
         std::string text;
@@ -45,18 +47,40 @@ TEST(SettingsReader, RefusesKeysOfTooManyPartsAndDeepNestingBeforeParsing) {
          0, 0, ""},
         {"a multi-line string's closing quotes do not hide what follows",
          "x = [\"\"\"a\"\"\"\", " + std::string(40, '[') + "\n", 1, 47, nested},
+        {"a header's name in quotes, and a list beginning a line", "[ \"a\" ]\nb = [\n[1], [2]]\n", 0, 0, ""},
+        // The parser reached a branch it marks unreachable for these.
+        {"a character beyond ASCII outside quotes", "[window]\nlanguage = \"en\" Ξ\n", 2, 17,
+         "a character beyond ASCII outside quotes and comments"},
+        {"a quote where the parser reads a word", "x = true\"é\"\n", 1, 9, "a quote where no string can begin"},
+        {"strings the parser reads as part of a number", "x = -\"é\"\ny=+[\"Ҕ\"]\n", 1, 7,
+         "a character the parser cannot take right after a number"},
+        {"numbers and strings apart", "x = [1, \"é\", -2,\n3, {a = 4}]\ny = 1 # é\n", 0, 0, ""},
+        {"strings where strings begin", "\"a\" . 'b'.\"c\" = [\"d\", {\"e\" = 'f'}, [\n  \"g\"]]\n", 0, 0, ""},
+        {"after a line-ending backslash", "a = \"\"\"x \\\n \u3000 é\"\"\"\n", 2, 4,
+         "a backslash in a multi-line string followed by a character the parser cannot take"},
+        {"beyond ASCII in strings, comments and after a line-ending backslash",
+         "\xEF\xBB\xBF# é Ξ ぁ\na = \"é Ξ ぁ\"\nb = '''\nΞ'''\nc = \"\"\"x \\\n  日本\"\"\"\n", 0, 0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto excess = vorivaver::find_excess_nesting(c.text);
+        const auto unsafe = vorivaver::find_unsafe_text(c.text);
         const auto reading = read_settings(c.text, Settings{});
         if (c.reason.empty()) {
-            EXPECT_FALSE(excess) << excess->reason;
+            EXPECT_FALSE(unsafe) << unsafe->reason;
             continue;
         }
         ASSERT_TRUE(reading.syntax_error);
         EXPECT_EQ(*reading.syntax_error, (vorivaver::SettingsSyntaxError{c.line, c.column, c.reason}));
         EXPECT_EQ(reading.settings, Settings{});
+    }
+}
+
+// The parser asserted (and with clang's optimiser assumed) what these break.
+TEST(SettingsReader, TextsThatBreakTheParsersAssumptionsAreMistakes) {
+    for (const std::string text : {"[.", "a = 1\n  [[ .b]]\n", "[[[a]]]\n", "9=[}", "x = {a = [}]}"}) {
+        SCOPED_TRACE(text);
+        const auto reading = read_settings(text, Settings{});
+        EXPECT_TRUE(reading.syntax_error);
     }
 }
 

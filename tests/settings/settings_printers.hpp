@@ -1,7 +1,8 @@
 #pragma once
-// A refused setting as a failed expectation shows it.
+// A refused setting and a syntax error as a failed expectation shows them.
 
 #include "settings/declarations.hpp"
+#include "settings/settings_parser.hpp"
 
 #include <ostream>
 
@@ -10,6 +11,10 @@ namespace vorivaver {
 inline void PrintTo(const RefusedSetting& refused, std::ostream* out) {
     *out << "{" << refused.line << ", \"" << refused.setting << "\", \"" << refused.reason << "\", \"" << refused.kept
          << "\"}";
+}
+
+inline void PrintTo(const SettingsSyntaxError& error, std::ostream* out) {
+    *out << "{" << error.line << ", " << error.column << ", \"" << error.reason << "\"}";
 }
 
 }  // namespace vorivaver
