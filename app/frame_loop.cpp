@@ -275,8 +275,8 @@ void FrameLoop::take_settings() {
     const bool sets_changed = taken.parameters != settings_.parameters;
     settings_ = taken;
     if (gamepad_ && sets_changed) change_parameter_sets();
-    shown_.set_language(settings_.window.language);
-    shown_.set_settings_refused(settings_file_->refused());
+    shown_.set_language(settings_.window.shown_language());
+    shown_.set_settings_refused(settings_file_->refused(), settings_.window.language.has_value());
 }
 
 void FrameLoop::change_parameter_sets() {

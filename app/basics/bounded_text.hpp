@@ -12,9 +12,11 @@ namespace vorivaver {
 /// characters followed by "…".
 std::string shortened(std::string_view text, std::size_t limit);
 
-/// `text` when it has at most `limit` bytes, otherwise its longest beginning of whole
-/// characters within `limit` bytes followed by " (N more bytes)", N counting what was
-/// left out.
+/// The longest beginning of `text` of whole characters within `limit` bytes.
+std::string_view whole_characters(std::string_view text, std::size_t limit);
+
+/// `text` when it has at most `limit` bytes, otherwise `whole_characters(text, limit)`
+/// followed by " (N more bytes)", N counting what was left out.
 std::string cut_to_bytes(std::string_view text, std::size_t limit);
 
 }  // namespace vorivaver

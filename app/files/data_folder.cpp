@@ -23,9 +23,15 @@ void warn_if_data_directory_shared() {
     } catch (const std::exception&) {
         return;  // no data directory: whoever needs a file says so
     }
-    if (!platform::others_may_write(directory)) return;
-    ombrixapi::log_line("Warning: other users may write to the data folder '" + platform::utf8_text(directory) +
-                        "': they could replace the token, the settings or the log");
+    const std::string shown = "'" + platform::utf8_text(directory) + "'";
+    if (platform::owned_by_another_user(directory)) {
+        ombrixapi::log_line("Warning: the data folder " + shown +
+                            " belongs to another user: they could replace the token, the settings or the log");
+    }
+    if (platform::others_may_write(directory)) {
+        ombrixapi::log_line("Warning: other users may write to the data folder " + shown +
+                            ": they could replace the token, the settings or the log");
+    }
 }
 
 }  // namespace vorivaver

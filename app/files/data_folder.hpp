@@ -19,8 +19,9 @@ std::filesystem::path data_directory();
 /// The full path of `file_name` in the data directory.
 std::filesystem::path get_app_data_path(std::string_view file_name);
 
-/// Logs one warning line when other users may write to the data directory (and so replace
-/// the token, the settings or the log); nothing when they may not or it cannot be told.
+/// Logs a warning line when the data directory belongs to another user, and one when other
+/// users may write to it (either could replace the token, the settings or the log); nothing
+/// when neither holds or it cannot be told.
 void warn_if_data_directory_shared();
 
 }  // namespace vorivaver

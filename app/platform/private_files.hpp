@@ -35,6 +35,11 @@ std::string read_regular_file(const std::filesystem::path& file, std::size_t lim
 /// replace or delete files in `directory`. False when it cannot be asked.
 bool others_may_write(const std::filesystem::path& directory);
 
+/// Whether the file or folder at `path` belongs to a user other than the current one. On
+/// Windows the Administrators group counts as the current user's (what a run with
+/// administrator rights creates belongs to it). False when it cannot be asked.
+bool owned_by_another_user(const std::filesystem::path& path);
+
 /// Renames the file `from` to `to`, replacing a file there; the failure, or nothing.
 std::error_code rename_file(const std::filesystem::path& from, const std::filesystem::path& to);
 

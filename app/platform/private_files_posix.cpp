@@ -118,6 +118,11 @@ bool others_may_write(const std::filesystem::path& directory) {
     return stat(directory.c_str(), &status) == 0 && (status.st_mode & (S_IWGRP | S_IWOTH)) != 0;
 }
 
+bool owned_by_another_user(const std::filesystem::path& path) {
+    struct stat status {};
+    return lstat(path.c_str(), &status) == 0 && status.st_uid != geteuid();
+}
+
 std::error_code rename_file(const std::filesystem::path& from, const std::filesystem::path& to) {
     std::error_code error;
     std::filesystem::rename(from, to, error);

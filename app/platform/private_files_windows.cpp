@@ -333,6 +333,21 @@ bool others_may_write(const std::filesystem::path& directory) {
     return false;
 }
 
+bool owned_by_another_user(const std::filesystem::path& path) {
+    PSID owner = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr,
+                              nullptr, &descriptor) != ERROR_SUCCESS)
+        return false;
+    const std::unique_ptr<void, LocalDeleter> owned(descriptor);
+    if (!owner) return false;
+    try {
+        return !EqualSid(owner, CurrentUser().sid()) && !IsWellKnownSid(owner, WinBuiltinAdministratorsSid);
+    } catch (const std::system_error&) {
+        return false;  // the current user cannot be told
+    }
+}
+
 std::error_code rename_file(const std::filesystem::path& from, const std::filesystem::path& to) {
     if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) return {};
     return std::error_code(static_cast<int>(GetLastError()), std::system_category());

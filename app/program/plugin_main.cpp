@@ -48,7 +48,7 @@ boost::asio::awaitable<void> main(HostAddress host) {
     const auto executor = co_await boost::asio::this_coro::executor;
     std::optional<SettingsFile> settings = started_settings();
     add_mappings_file();
-    const Language language = settings ? settings->settings().window.language : Language::ja;
+    const Language language = settings ? settings->settings().window.shown_language() : DEFAULT_LANGUAGE;
     StatusWindow window(TextCaching::on, LineRendering::glyph_pieces, host.port, language);
     FrameLoop loop(executor, window, host, settings ? &*settings : nullptr);
     co_await loop.run();

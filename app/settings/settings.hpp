@@ -2,12 +2,15 @@
 // What the user can set in the settings file (settings_file.hpp), with its defaults: the
 // program with default settings behaves exactly as it does without a settings file.
 //
-// One struct per table of the file; docs/settings.md lists every setting.
+// One struct per table of the file; settings_declared.cpp declares each setting's key,
+// range and texts.
 
 #include "language.hpp"
 #include "gamepad/dead_zones.hpp"
 #include "gamepad/parameter_sets.hpp"
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,9 +27,16 @@ struct ControllerSettings {
     friend bool operator==(const ControllerSettings&, const ControllerSettings&) = default;
 };
 
+/// The language of the window while the file does not choose one.
+inline constexpr Language DEFAULT_LANGUAGE = Language::ja;
+
 /// [window]
 struct WindowSettings {
-    Language language = Language::ja;
+    /// Empty while the file does not say: the window is then in DEFAULT_LANGUAGE, and tells
+    /// of a mistake in the file in English.
+    std::optional<Language> language;
+
+    Language shown_language() const { return language.value_or(DEFAULT_LANGUAGE); }
 
     friend bool operator==(const WindowSettings&, const WindowSettings&) = default;
 };
@@ -42,5 +52,7 @@ struct Settings {
 
 /// The most a dead zone may be: a zone of the whole travel would leave nothing to read.
 inline constexpr double MAX_DEAD_ZONE = 0.9;
+/// The most entries of `prefer` and of `ignore`: each attached controller is compared with them.
+inline constexpr std::size_t MAX_CONTROLLER_NAMES = 64;
 
 }  // namespace vorivaver

@@ -1,35 +1,25 @@
 #pragma once
-// Reading settings from the text of a settings file. The only unit that parses TOML (its
-// parser is costly to compile).
+// Reading settings from the text of a settings file, by the declarations of
+// settings_declared.hpp.
 //
 // Bad input never throws: a file that is not TOML is refused whole; a setting of the wrong
 // type, out of its range or unknown is refused alone, keeping its earlier value, and the
 // rest of the file applies.
 
+#include "settings/declarations.hpp"
 #include "settings/settings.hpp"
+#include "settings/settings_parser.hpp"
 
 #include <cstddef>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
 
 namespace vorivaver {
 
-/// Where and why a text is not TOML.
-struct SettingsSyntaxError {
-    std::size_t line = 0;  ///< from 1
-    std::size_t column = 0;  ///< from 1
-    std::string reason;    ///< printable, on one line
-};
-
-/// One setting that was not taken.
-struct RefusedSetting {
-    std::size_t line = 0;  ///< where the file gives it, from 1
-    std::string setting;  ///< its TOML path, e.g. `dead_zone.sticks`, printable
-    std::string reason;   ///< e.g. "must be a number from 0 to 0.9, not 1.5"
-    std::string kept;     ///< the value it keeps, as TOML text; empty for a setting that does not exist
-};
+/// The most refusals one reading lists: a file of a hundred thousand mistakes gets as many
+/// lines as one of twenty, and a count of the rest.
+inline constexpr std::size_t LISTED_REFUSALS = 20;
 
 struct SettingsReading {
     /// Set when the text is not TOML: then `settings` are the earlier ones, untouched.
@@ -37,7 +27,10 @@ struct SettingsReading {
     /// What applies after this reading: every setting the text gives and that is good, the
     /// earlier value of every refused one, the default of every other.
     Settings settings;
-    std::vector<RefusedSetting> refused;  ///< in the order of the file
+    /// The first LISTED_REFUSALS refusals, in the order of the file.
+    std::vector<RefusedSetting> refused;
+    /// How many more there were.
+    std::size_t unlisted = 0;
 };
 
 /// Reads `text` (a settings file's whole content) against the settings in force, `earlier`.

@@ -1,48 +1,40 @@
 #include "settings/settings_template.hpp"
 
-namespace vorivaver {
+#include "settings/settings_declared.hpp"
 
-const std::string_view SETTINGS_TEMPLATE = R"(# vORivaver's settings. Every setting below is commented out, so the defaults apply;
+namespace vorivaver {
+namespace {
+
+constexpr std::string_view INTRODUCTION =
+    R"(# vORivaver's settings. Every setting below is commented out, so the defaults apply;
 # remove the "# " before a setting to change it. A saved change applies within a second.
 # A mistake is logged in vorivaver.log beside this file, and the window's title says so
 # until the file is good again. vorivaver.log also lists every attached controller with
 # its name and GUID.
-
-[controller]
-# Controllers to hold first, by name or GUID, in this order, when attached.
-# prefer = []
-# Controllers never held, by name or GUID (a game launcher's virtual pad, say).
-# ignore = []
-
-[dead_zone]
-# 0 to 0.9. Each stick's X and Y axes (as the controller's profile pairs them) together:
-# a reading closer to the centre than this is the centre.
-# sticks = 0.0
-# 0 to 0.9. Every other axis, around its centre.
-# axes = 0.0
-
-[dead_zone.parameters]
-# Per parameter id, overriding the two above, e.g. "Axis 4" = 0.1
-
-[window]
-# The language of the window's texts: "ja" (Japanese) or "en" (English).
-# language = "ja"
-
-[parameters]
-# Sets of parameters beyond the controller's raw inputs, each off until set to true.
-# The controller's buttons and sticks under one set of names on every system and connection,
-# from SDL's game controller mappings ("PadA", "PadLeftX", ...). A gamecontrollerdb.txt beside
-# this file adds mappings (read when the program starts).
-# standard = false
-# Each stick's direction (degrees) and strength (0 to 1).
-# sticks = false
-# The battery level (0 to 1), where the controller reports one.
-# battery = false
-# The controller's tilt and turn rate from its motion sensors, and its touchpad, where it has them.
-# Off by default for a reason: turning the sensors on can switch some pads connected over
-# Bluetooth into a report mode that other programs reading them through older interfaces do
-# not understand until the pad is switched off and on again.
-# motion = false
 )";
+
+}  // namespace
+
+std::string documented_tables(const setting::Documentation& documentation, bool settings_commented) {
+    std::string text;
+    for (const auto& table : documentation.tables) {
+        if (!text.empty()) text += '\n';
+        if (!table.header.empty()) {
+            if (table.example && settings_commented) text += "# ";
+            text += (table.list ? "[[" : "[") + table.header + (table.list ? "]]\n" : "]\n");
+        }
+        for (const auto& line : table.lines) {
+            if (!line.setting || settings_commented) text += "# ";
+            text += line.text + '\n';
+        }
+    }
+    return text;
+}
+
+std::string_view settings_template() {
+    static const std::string text =
+        std::string(INTRODUCTION) + '\n' + documented_tables(settings_documentation(), true);
+    return text;
+}
 
 }  // namespace vorivaver

@@ -8,20 +8,31 @@
 namespace vorivaver {
 
 ShownScreen::ShownScreen(Canvas& screen, int host_port)
-    : screen_(screen), host_port_(host_port), language_(screen.shows_japanese() ? Language::ja : Language::en) {}
+    : screen_(screen),
+      host_port_(host_port),
+      language_(screen.shows_japanese() ? Language::ja : Language::en),
+      title_(APP_NAME) {}
 
 void ShownScreen::set_language(Language language) {
     if (!screen_.shows_japanese()) language = Language::en;
     if (language == language_) return;
     language_ = language;
     repaint();
-    if (settings_refused_) screen_.set_title(screen_texts(language_).settings_refused_title);
+    show_title();
 }
 
-void ShownScreen::set_settings_refused(bool refused) {
-    if (refused == settings_refused_) return;
+void ShownScreen::set_settings_refused(bool refused, bool language_chosen) {
     settings_refused_ = refused;
-    screen_.set_title(refused ? screen_texts(language_).settings_refused_title : APP_NAME);
+    language_chosen_ = language_chosen;
+    show_title();
+}
+
+void ShownScreen::show_title() {
+    const std::string_view title =
+        settings_refused_ ? screen_texts(language_chosen_ ? language_ : Language::en).settings_refused_title : APP_NAME;
+    if (title == title_) return;
+    title_ = title;
+    screen_.set_title(title);
 }
 
 void ShownScreen::connecting(const RecordedError& error) {

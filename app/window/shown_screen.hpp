@@ -10,6 +10,7 @@
 #include "gamepad/parameter_sets.hpp"
 
 #include <string>
+#include <string_view>
 
 namespace vorivaver {
 
@@ -40,17 +41,23 @@ public:
     /// The screens' language from the next screen on (English where the canvas cannot show
     /// Japanese).
     void set_language(Language language);
-    /// Whether the window's title says that the settings file was refused.
-    void set_settings_refused(bool refused);
+    /// Whether the window's title says that the settings file was refused: in the screens'
+    /// language when the file chose it (`language_chosen`), else in English, which more
+    /// readers of a file with a mistake can read.
+    void set_settings_refused(bool refused, bool language_chosen);
 
 private:
     enum class Screen { none, connecting, no_gamepad, pad };
+
+    void show_title();
 
     Canvas& screen_;
     int host_port_;
     Screen shown_ = Screen::none;
     Language language_ = Language::ja;
     bool settings_refused_ = false;
+    bool language_chosen_ = false;
+    std::string_view title_;  // the window's title as set
     RecordedError shown_error_;  // of the connecting screen shown
     std::string shown_power_;    // of the pad screen shown
     ParameterSets shown_sets_;   // of the pad screen shown

@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SettingsInTheLoop, TabHoldsTheNextControllerAsAnUnplugAndAPlug) {
     VirtualJoystick xbox(XBOX);
     VirtualJoystick ps4(PS4);
-    start(std::string(vorivaver::SETTINGS_TEMPLATE));
+    start(std::string(vorivaver::settings_template()));
     ASSERT_TRUE(run_until_bridging());
     ASSERT_EQ(loop->gamepad()->name, XBOX.name);
 
@@ -331,6 +331,18 @@ TEST_F(SettingsInTheLoop, ARefusedFileShowsInTheTitleUntilItIsGoodAndChangesNoth
     ASSERT_TRUE(change_settings("[window]\nlanguage = \"ja\"\n", read_line()));
     EXPECT_EQ(screen.titles.back(), "vORivaver");
     EXPECT_TRUE(screen_shows("ゲームパッドが見つかりません", 10, 40));
+}
+
+TEST_F(SettingsInTheLoop, AMistakeIsToldInEnglishUntilTheFileChoosesALanguage) {
+    start("[dead_zone]\nsticks = 2\n");
+    ASSERT_TRUE(run_until([&] { return !screen.titles.empty(); }));
+    EXPECT_EQ(screen.titles.back(), "vORivaver - settings.toml has a mistake (see vorivaver.log)");
+    EXPECT_TRUE(run_until([&] { return screen_shows("ゲームパッドが見つかりません", 10, 40); }))
+        << "the screens in Japanese as ever";
+
+    write_settings("[dead_zone]\nsticks = 2\n[window]\nlanguage = \"ja\"\n");
+    ASSERT_TRUE(run_until([&] { return screen.titles.back() != "vORivaver - settings.toml has a mistake (see vorivaver.log)"; }));
+    EXPECT_EQ(screen.titles.back(), "vORivaver - settings.toml に誤りがあります (vorivaver.log を参照)");
 }
 
 }  // namespace

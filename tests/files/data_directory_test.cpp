@@ -1,5 +1,5 @@
-// Where the plugin keeps its files: the override every platform honours, and on Linux the
-// XDG rule it falls back to.
+// Where the plugin keeps its files: the override every platform honours, on Linux the XDG
+// rule it falls back to, and the warnings for a folder others may write to or own.
 
 #include "files/data_folder.hpp"
 #include "data_home.hpp"
@@ -13,6 +13,10 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -77,6 +81,20 @@ TEST(DataDirectory, AFolderOthersMayWriteToGetsOneWarning) {
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"Warning: other users may write to the data folder '" +
                                                      testsupport::utf8(data_home.app_directory()) +
                                                      "': they could replace the token, the settings or the log"}));
+}
+
+TEST(DataDirectory, AFolderOfAnotherUserGetsAWarning) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can give a folder to another user";
+    testsupport::DataHome data_home;
+    std::filesystem::create_directories(data_home.app_directory());
+    std::filesystem::permissions(data_home.app_directory(), std::filesystem::perms::owner_all);
+    ASSERT_EQ(chown(data_home.app_directory().c_str(), 65534, 65534), 0);
+    testsupport::LogCapture log;
+    vorivaver::warn_if_data_directory_shared();
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"Warning: the data folder '" +
+                                                     testsupport::utf8(data_home.app_directory()) +
+                                                     "' belongs to another user: they could replace the token, the "
+                                                     "settings or the log"}));
 }
 #endif
 

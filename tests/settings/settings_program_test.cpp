@@ -28,7 +28,7 @@ TEST(SettingsProgram, WritesTheTemplateAtStartAndRefusesABrokenFileWhileRunning)
     simhost::SimulatedHostThread host;
     auto program = testsupport::start_vorivaver(data_home, {"--port", std::to_string(host.port())});
     ASSERT_TRUE(program->wait_for_line([](const std::string& line) { return line.starts_with("File written successfully: "); }));
-    EXPECT_EQ(read_whole(settings_file), vorivaver::SETTINGS_TEMPLATE);
+    EXPECT_EQ(read_whole(settings_file), vorivaver::settings_template());
 
     std::ofstream(settings_file, std::ios::binary | std::ios::trunc) << "[dead_zone\n";
     const std::string refused = "Settings file " + testsupport::utf8(settings_file) + " refused: line 1, column ";

@@ -325,8 +325,24 @@ TEST(EnglishScreens, AreShownWhereTheCanvasCannotShowJapanese) {
     shown.set_language(vorivaver::Language::ja);
     shown.no_gamepad();
     EXPECT_EQ(canvas.texts.front(), (DrawnText{"No gamepad found", 10, 40}));
-    shown.set_settings_refused(true);
+    shown.set_settings_refused(true, true);
     EXPECT_EQ(canvas.titles, std::vector<std::string>{"vORivaver - settings.toml has a mistake (see vorivaver.log)"});
+}
+
+TEST(RefusedSettingsTitle, IsInEnglishUntilTheFileChoosesALanguage) {
+    RecordingCanvas canvas;
+    vorivaver::ShownScreen shown(canvas, 22022);
+    shown.set_language(vorivaver::Language::ja);
+    shown.set_settings_refused(false, true);
+    EXPECT_TRUE(canvas.titles.empty()) << "a good file leaves the title as it is";
+    shown.set_settings_refused(true, false);
+    shown.set_settings_refused(true, true);
+    shown.set_language(vorivaver::Language::en);
+    shown.set_settings_refused(false, true);
+    EXPECT_EQ(canvas.titles, (std::vector<std::string>{"vORivaver - settings.toml has a mistake (see vorivaver.log)",
+                                                       "vORivaver - settings.toml に誤りがあります (vorivaver.log を参照)",
+                                                       "vORivaver - settings.toml has a mistake (see vorivaver.log)",
+                                                       "vORivaver"}));
 }
 
 // The characters of a UTF-8 text.

@@ -1,0 +1,108 @@
+#include "settings/setting_kinds.hpp"
+
+#include "printable_text.hpp"
+#include "ombrixapi/json_text.hpp"
+
+#include <algorithm>
+
+namespace vorivaver::setting {
+namespace {
+
+// A TOML basic string; printable's escapes of control characters are TOML's too.
+std::string toml_text(std::string_view text) {
+    std::string escaped = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') escaped += '\\';
+        escaped += c;
+    }
+    return printable(escaped) + '"';
+}
+
+}  // namespace
+
+Taken<double> Number::take(const FileValue& value) const {
+    double number = 0.0;
+    if (value.kind == FileValue::Kind::integer)
+        number = static_cast<double>(value.integer);
+    else if (value.kind == FileValue::Kind::real)
+        number = value.real;
+    else
+        return {};
+    if (!(number >= min && number <= max)) return {};  // NaN fails too
+    return {number, {}};
+}
+
+std::string Number::needed() const {
+    // The ends as people write them: "from 0 to 5".
+    const auto end = [this](double value) {
+        std::string text = shown(value);
+        if (text.ends_with(".0")) text.resize(text.size() - 2);
+        return text;
+    };
+    return "a number from " + end(min) + " to " + end(max);
+}
+
+std::string Number::shown(double value) const { return ombrixapi::format_real(value); }
+
+std::string Number::toml(double value) const {
+    std::string text = shown(value);
+    // A whole number written without a point would read back as an integer.
+    if (text.find_first_of(".eEna") == std::string::npos) text += ".0";
+    return text;
+}
+
+Taken<bool> Flag::take(const FileValue& value) const {
+    if (value.kind != FileValue::Kind::flag) return {};
+    return {value.flag, {}};
+}
+
+Taken<TextList::Value> TextList::take(const FileValue& value) const {
+    if (value.kind == FileValue::Kind::text) return {Value{value.text}, {}};
+    if (value.kind != FileValue::Kind::list) return {};
+    for (const FileValue& item : value.items) {
+        if (item.kind != FileValue::Kind::text) return {};
+    }
+    Taken<Value> taken{Value{}, {}};
+    const std::size_t count = std::min(value.items.size(), most);
+    taken.value->reserve(count);
+    for (std::size_t i = 0; i < count; ++i) taken.value->push_back(value.items[i].text);
+    if (value.items.size() > most) {
+        taken.left_out = "holds " + std::to_string(value.items.size()) + " entries, more than " +
+                         std::to_string(most) + ": those after the first " + std::to_string(most) + " are left out";
+    }
+    return taken;
+}
+
+std::string TextList::needed() const { return "a list of " + std::string(what) + " in quotes"; }
+
+std::string TextList::shown(const Value& list) const {
+    // A kept list can be long: the log shows its first few.
+    constexpr std::size_t SHOWN = 3;
+    std::string text = "[";
+    for (std::size_t i = 0; i < list.size() && i < SHOWN; ++i) {
+        if (i > 0) text += ", ";
+        text += quoted(list[i]);
+    }
+    if (list.size() > SHOWN) text += ", ... " + std::to_string(list.size() - SHOWN) + " more";
+    return text + "]";
+}
+
+std::string TextList::toml(const Value& list) const {
+    std::string text = "[";
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (i > 0) text += ", ";
+        text += toml_text(list[i]);
+    }
+    return text + "]";
+}
+
+std::string choice_texts(const std::vector<std::string_view>& texts) {
+    std::string text;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (i > 0) text += i + 1 == texts.size() ? " or " : ", ";
+        text += '"' + std::string(texts[i]) + '"';
+    }
+    return text;
+}
+
+}  // namespace vorivaver::setting

@@ -1,0 +1,82 @@
+#pragma once
+// The kinds of value a declared setting takes (declarations.hpp): each takes a value of the
+// file or says what it needs, and writes its values for the log and as TOML.
+
+#include "settings/declarations.hpp"
+#include "settings/nearest_name.hpp"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace vorivaver::setting {
+
+/// A number from `min` to `max`; an integer is taken as a real.
+struct Number {
+    using Value = double;
+    double min = 0.0;
+    double max = 0.0;
+
+    Taken<double> take(const FileValue& value) const;
+    std::string needed() const;                   ///< "a number from 0 to 0.9"
+    std::string shown(double value) const;        ///< "0.2", "0"
+    std::string toml(double value) const;         ///< "0.2", "0.0"
+};
+
+/// true or false.
+struct Flag {
+    using Value = bool;
+
+    Taken<bool> take(const FileValue& value) const;
+    std::string needed() const { return "true or false"; }
+    std::string shown(bool value) const { return value ? "true" : "false"; }
+    std::string toml(bool value) const { return shown(value); }
+};
+
+/// A list of texts, at most `most` of them (those after are left out, with a refusal); a
+/// single text is taken as a list of one.
+struct TextList {
+    using Value = std::vector<std::string>;
+    std::string_view what;  ///< what the texts are: "names or GUIDs"
+    std::size_t most = 0;
+
+    Taken<Value> take(const FileValue& value) const;
+    std::string needed() const;                   ///< "a list of names or GUIDs in quotes"
+    std::string shown(const Value& list) const;   ///< the first few texts, then how many more
+    std::string toml(const Value& list) const;
+};
+
+/// The texts a Choice knows, "a", "b" or "c" (the log's form of them).
+std::string choice_texts(const std::vector<std::string_view>& texts);
+
+/// One of a few texts, whatever their letter case, each standing for a value of E.
+template <typename E>
+struct Choice {
+    using Value = E;
+    std::vector<std::pair<std::string_view, E>> texts;
+
+    Taken<E> take(const FileValue& value) const {
+        if (value.kind == FileValue::Kind::text) {
+            for (const auto& [text, meant] : texts) {
+                if (same_name(value.text, text)) return {meant, {}};
+            }
+        }
+        return {};
+    }
+    std::string needed() const {
+        std::vector<std::string_view> all;
+        for (const auto& [text, meant] : texts) all.push_back(text);
+        return choice_texts(all);
+    }
+    std::string shown(E value) const {
+        for (const auto& [text, meant] : texts) {
+            if (meant == value) return '"' + std::string(text) + '"';
+        }
+        return {};
+    }
+    std::string toml(E value) const { return shown(value); }
+};
+
+}  // namespace vorivaver::setting

@@ -1,0 +1,82 @@
+// The template the program writes, made from the declarations: its text exactly as users
+// have it, and every setting in it, uncommented, reading as the defaults.
+#include "settings/settings_reader.hpp"
+#include "settings/settings_template.hpp"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using vorivaver::Settings;
+
+// Users' files begin as this text: a change to it is a change to what they are given.
+const std::string TEMPLATE = R"(# vORivaver's settings. Every setting below is commented out, so the defaults apply;
+# remove the "# " before a setting to change it. A saved change applies within a second.
+# A mistake is logged in vorivaver.log beside this file, and the window's title says so
+# until the file is good again. vorivaver.log also lists every attached controller with
+# its name and GUID.
+
+[controller]
+# Controllers to hold first, by name or GUID, in this order, when attached.
+# prefer = []
+# Controllers never held, by name or GUID (a game launcher's virtual pad, say).
+# ignore = []
+
+[dead_zone]
+# 0 to 0.9. Each stick's X and Y axes (as the controller's profile pairs them) together:
+# a reading closer to the centre than this is the centre.
+# sticks = 0.0
+# 0 to 0.9. Every other axis, around its centre.
+# axes = 0.0
+
+[dead_zone.parameters]
+# Per parameter id, overriding the two above, e.g. "Axis 4" = 0.1
+
+[window]
+# The language of the window's texts: "ja" (Japanese) or "en" (English).
+# language = "ja"
+
+[parameters]
+# Sets of parameters beyond the controller's raw inputs, each off until set to true.
+# The controller's buttons and sticks under one set of names on every system and connection,
+# from SDL's game controller mappings ("PadA", "PadLeftX", ...). A gamecontrollerdb.txt beside
+# this file adds mappings (read when the program starts).
+# standard = false
+# Each stick's direction (degrees) and strength (0 to 1).
+# sticks = false
+# The battery level (0 to 1), where the controller reports one.
+# battery = false
+# The controller's tilt and turn rate from its motion sensors, and its touchpad, where it has them.
+# Off by default for a reason: turning the sensors on can switch some pads connected over
+# Bluetooth into a report mode that other programs reading them through older interfaces do
+# not understand until the pad is switched off and on again.
+# motion = false
+)";
+
+TEST(SettingsTemplate, IsTheTextUsersHave) { EXPECT_EQ(vorivaver::settings_template(), TEMPLATE); }
+
+TEST(SettingsTemplate, WithEverySettingUncommentedReadsAsTheDefaults) {
+    std::istringstream lines{std::string(vorivaver::settings_template())};
+    std::string uncommented;
+    int settings = 0;
+    for (std::string text; std::getline(lines, text);) {
+        if (std::regex_match(text, std::regex("# [a-z_]+ = .*"))) {
+            text.erase(0, 2);
+            ++settings;
+        }
+        uncommented += text + "\n";
+    }
+    EXPECT_EQ(settings, 9) << "prefer, ignore, sticks, axes, language, standard, sticks, battery, motion";
+    const auto reading = vorivaver::read_settings(uncommented, Settings{});
+    EXPECT_FALSE(reading.syntax_error) << reading.syntax_error->reason;
+    EXPECT_TRUE(reading.refused.empty()) << reading.refused.front().setting;
+    Settings defaults;
+    defaults.window.language = vorivaver::DEFAULT_LANGUAGE;  // said, as the default
+    EXPECT_EQ(reading.settings, defaults);
+}
+
+}  // namespace
