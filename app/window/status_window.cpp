@@ -34,8 +34,10 @@ bool fill_with_stores(SDL_Surface& surface, const SDL_Rect& area, Uint32 pixel) 
     if (!SDL_IntersectRect(&area, &surface.clip_rect, &clipped)) return true;
     if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) return false;
     for (int y = clipped.y; y < clipped.y + clipped.h; ++y) {
-        Uint8* row = static_cast<Uint8*>(surface.pixels) + y * surface.pitch;
-        std::fill_n(reinterpret_cast<Uint32*>(row) + clipped.x, clipped.w, pixel);
+        Uint32* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface.pixels) + y * surface.pitch) + clipped.x;
+        int x = 0;
+        for (; x + 8 <= clipped.w; x += 8) std::fill_n(out + x, 8, pixel);  // in vector stores
+        std::fill_n(out + x, clipped.w - x, pixel);
     }
     if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
     return true;
