@@ -2,8 +2,8 @@
 // process on loopback: the client's get_connection_status against a bare Beast client
 // that writes the same request text and reads the reply text without parsing it.
 
-#include "child_process.hpp"
 #include "figure_reporter.hpp"
+#include "simulated_host_process.hpp"
 #include "ombrixapi/ombrix_request.hpp"
 
 #include <benchmark/benchmark.h>
@@ -16,8 +16,6 @@
 #include <boost/beast/websocket.hpp>
 
 #include <cstdio>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,33 +26,14 @@ namespace beast = boost::beast;
 
 const std::string REQUEST_TEXT = R"({"oSPlugin": "1.0.1", "Type": "Request", "Method": "GetConnectionStatus", "Data": {}})";
 
-std::uint16_t free_port() {
-    asio::io_context context;
-    asio::ip::tcp::acceptor acceptor(context, {asio::ip::make_address("127.0.0.1"), 0});
-    return acceptor.local_endpoint().port();
-}
-
-// The simulated host in its own process, shared by both benchmarks.
-struct SimulatedHostProcess {
-    SimulatedHostProcess() : port(free_port()) {
-        // ombrix-stage-sim lands in the same directory as this program.
-        const auto program = (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "ombrix-stage-sim").string();
-        process = std::make_unique<testsupport::ChildProcess>(
-            program, std::vector<std::string>{"--port", std::to_string(port)});
-        process->wait_for_line([](const std::string& line) { return line.find("listening") != std::string::npos; });
-    }
-    std::uint16_t port;
-    std::unique_ptr<testsupport::ChildProcess> process;
-};
-
-SimulatedHostProcess& simulated_host() {
-    static SimulatedHostProcess host;
+bench::SimulatedHostProcess& simulated_host() {
+    static bench::SimulatedHostProcess host;  // shared by both benchmarks
     return host;
 }
 
 void client_round_trip(benchmark::State& state) {
     asio::io_context context;
-    ombrixapi::OmbrixRequest client(simulated_host().port, "127.0.0.1");
+    ombrixapi::OmbrixRequest client(simulated_host().port(), "127.0.0.1");
     asio::co_spawn(context, [&]() -> asio::awaitable<void> {
         co_await client.get_connection_status();  // opens the connection outside the timing
         for (auto _ : state) benchmark::DoNotOptimize(co_await client.get_connection_status());
@@ -71,7 +50,7 @@ void bare_beast_round_trip(benchmark::State& state) {
         beast::websocket::stream<beast::tcp_stream> stream(context);
         asio::ip::tcp::resolver resolver(context);
         const auto endpoints =
-            co_await resolver.async_resolve("127.0.0.1", std::to_string(simulated_host().port), asio::use_awaitable);
+            co_await resolver.async_resolve("127.0.0.1", std::to_string(simulated_host().port()), asio::use_awaitable);
         co_await beast::get_lowest_layer(stream).async_connect(endpoints, asio::use_awaitable);
         beast::get_lowest_layer(stream).socket().set_option(asio::ip::tcp::no_delay(true));
         co_await stream.async_handshake("127.0.0.1", "/", asio::use_awaitable);

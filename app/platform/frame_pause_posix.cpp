@@ -1,22 +1,16 @@
 #include "platform/frame_pause.hpp"
 
-#include <boost/asio/steady_timer.hpp>
-#include <boost/asio/use_awaitable.hpp>
+#include <thread>
 
 namespace vorivaver::platform {
 
-struct FramePause::Timers {
-    boost::asio::steady_timer standard;
-};
+struct FramePause::Timers {};  // the standard library's sleep needs none
 
 FramePause::FramePause(const boost::asio::any_io_executor& executor)
-    : timers_(std::make_unique<Timers>(Timers{boost::asio::steady_timer(executor)})) {}
+    : executor_(executor), timers_(std::make_unique<Timers>()) {}
 
 FramePause::~FramePause() = default;
 
-boost::asio::awaitable<void> FramePause::wait(std::chrono::milliseconds duration) {
-    timers_->standard.expires_after(duration);
-    return timers_->standard.async_wait(boost::asio::use_awaitable);
-}
+void FramePause::sleep(std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }
 
 }  // namespace vorivaver::platform

@@ -3,9 +3,6 @@
 #include "platform/high_resolution_timer_windows.hpp"
 #include "ombrixapi/log.hpp"
 
-#include <boost/asio/steady_timer.hpp>
-#include <boost/asio/use_awaitable.hpp>
-
 #include <optional>
 #include <string>
 #include <system_error>
@@ -38,12 +35,11 @@ bool under_wine() {
 }  // namespace
 
 struct FramePause::Timers {
-    boost::asio::steady_timer standard;
     std::optional<HighResolutionTimer> high_resolution;
 };
 
 FramePause::FramePause(const boost::asio::any_io_executor& executor)
-    : timers_(std::make_unique<Timers>(Timers{boost::asio::steady_timer(executor), std::nullopt})) {
+    : executor_(executor), timers_(std::make_unique<Timers>()) {
     const std::string throttling = opt_out_of_timer_throttling();
     std::string timer;
     if (under_wine()) {
@@ -52,7 +48,7 @@ FramePause::FramePause(const boost::asio::any_io_executor& executor)
         timer = "standard timer (under Wine)";
     } else {
         try {
-            timers_->high_resolution.emplace(executor);
+            timers_->high_resolution.emplace();
             timer = "high-resolution waitable timer";
         } catch (const std::system_error& error) {
             timer = "standard timer (no high-resolution waitable timer: " + error.code().message() + ")";
@@ -63,18 +59,18 @@ FramePause::FramePause(const boost::asio::any_io_executor& executor)
 
 FramePause::~FramePause() = default;
 
-boost::asio::awaitable<void> FramePause::wait(std::chrono::milliseconds duration) {
+void FramePause::sleep(std::chrono::milliseconds duration) {
     if (timers_->high_resolution) {
         try {
-            return timers_->high_resolution->wait(duration);
+            timers_->high_resolution->sleep(duration);
+            return;
         } catch (const std::system_error& error) {
             // Not expected once the timer exists; the frames go on with the standard one.
             ombrixapi::log_line("Frame pause: standard timer from now on (" + std::string(error.what()) + ")");
             timers_->high_resolution.reset();
         }
     }
-    timers_->standard.expires_after(duration);
-    return timers_->standard.async_wait(boost::asio::use_awaitable);
+    Sleep(static_cast<DWORD>(duration.count()));
 }
 
 }  // namespace vorivaver::platform

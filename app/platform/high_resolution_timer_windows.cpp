@@ -1,7 +1,5 @@
 #include "platform/high_resolution_timer_windows.hpp"
 
-#include <boost/asio/use_awaitable.hpp>
-
 #include <system_error>
 
 #include <windows.h>
@@ -14,25 +12,26 @@
 namespace vorivaver::platform {
 namespace {
 
-HANDLE create_timer() {
-    // Windows before 1803 refuses the flag.
-    HANDLE timer = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
-    if (!timer) throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "CreateWaitableTimerExW");
-    return timer;
+[[noreturn]] void fail(const char* step) {
+    throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), step);
 }
 
 }  // namespace
 
-HighResolutionTimer::HighResolutionTimer(const boost::asio::any_io_executor& executor)
-    : timer_(executor, create_timer()) {}
+HighResolutionTimer::HighResolutionTimer() {
+    // Windows before 1803 refuses the flag.
+    timer_ = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
+    if (!timer_) fail("CreateWaitableTimerExW");
+}
 
-boost::asio::awaitable<void> HighResolutionTimer::wait(std::chrono::nanoseconds duration) {
+HighResolutionTimer::~HighResolutionTimer() { CloseHandle(timer_); }
+
+void HighResolutionTimer::sleep(std::chrono::nanoseconds duration) {
     // A negative due time is relative to now, in units of 100 ns.
     LARGE_INTEGER due;
     due.QuadPart = -static_cast<LONGLONG>((duration.count() + 99) / 100);
-    if (!SetWaitableTimer(timer_.native_handle(), &due, 0, nullptr, nullptr, FALSE))
-        throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "SetWaitableTimer");
-    return timer_.async_wait(boost::asio::use_awaitable);
+    if (!SetWaitableTimer(timer_, &due, 0, nullptr, nullptr, FALSE)) fail("SetWaitableTimer");
+    if (WaitForSingleObject(timer_, INFINITE) != WAIT_OBJECT_0) fail("WaitForSingleObject");
 }
 
 }  // namespace vorivaver::platform

@@ -25,6 +25,24 @@ bool meet(const SDL_Rect& a, const SDL_Rect& b) {
     return !is_empty(a) && !is_empty(b) && a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
+// Fills `area` with ordinary stores. SDL_FillRect's streaming stores bypass the cache, so the
+// lines drawn over the area just after would fetch it from memory again. Anything but four
+// bytes a pixel at hand is left to SDL.
+bool fill_with_stores(SDL_Surface& surface, const SDL_Rect& area, Uint32 pixel) {
+    if (surface.format->BytesPerPixel != 4 || !surface.pixels) return SDL_FillRect(&surface, &area, pixel) == 0;
+    SDL_Rect clipped;
+    if (!SDL_IntersectRect(&area, &surface.clip_rect, &clipped)) return true;
+    if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) return false;
+    for (int y = clipped.y; y < clipped.y + clipped.h; ++y) {
+        Uint32* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface.pixels) + y * surface.pitch) + clipped.x;
+        int x = 0;
+        for (; x + 8 <= clipped.w; x += 8) std::fill_n(out + x, 8, pixel);  // in vector stores
+        std::fill_n(out + x, clipped.w - x, pixel);
+    }
+    if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
+    return true;
+}
+
 [[noreturn]] void fail(const std::string& step, const char* reason) {
     throw StatusWindowError(step + " failed: " + reason);
 }
@@ -191,6 +209,7 @@ bool StatusWindow::find_changes(const std::vector<ShownText>& screen) {
     cleared_.clear();
     for (std::size_t i = 0; i < shown_.size(); ++i)
         if (!shown_now(i, shown_[i].placed)) cleared_.push_back(shown_[i].area);
+    went_ = cleared_.size();
     to_draw_.assign(screen.size(), false);
     for (std::size_t i = 0; i < screen.size(); ++i) {
         to_draw_[i] = !shown_before(i, screen[i].placed);
@@ -212,17 +231,24 @@ bool StatusWindow::find_changes(const std::vector<ShownText>& screen) {
     return true;
 }
 
-// Only the cleared areas are sent on to the window system.
+// Only the cleared areas are sent on to the window system. A line composed from glyphs writes
+// every pixel of its area, so that area is filled only where no such line of the same place
+// covers it: the strip that a longer text which went leaves beyond the shorter one now drawn
+// there, say. Lines rendered whole are blended, so their areas are filled first.
 void StatusWindow::paint_changes(const std::vector<ShownText>& screen, const std::vector<const TextCache::Line*>& lines) {
     const SDL_Rect whole{0, 0, surface_->w, surface_->h};
-    const Uint32 background = SDL_MapRGB(surface_->format, BACKGROUND_COLOUR.r, BACKGROUND_COLOUR.g, BACKGROUND_COLOUR.b);
     visible_.clear();
     for (const SDL_Rect& area : cleared_) {
         SDL_Rect clipped;
-        if (!SDL_IntersectRect(&area, &whole, &clipped)) continue;
-        check_drawing(SDL_FillRect(surface_, &clipped, background) == 0, "SDL_FillRect");
-        visible_.push_back(clipped);
+        if (SDL_IntersectRect(&area, &whole, &clipped)) visible_.push_back(clipped);
     }
+    const Uint32 background = SDL_MapRGB(surface_->format, BACKGROUND_COLOUR.r, BACKGROUND_COLOUR.g, BACKGROUND_COLOUR.b);
+    const auto fill = [&](const SDL_Rect& area) {
+        check_drawing(fill_with_stores(*surface_, area, background), "filling the background");
+    };
+    for (std::size_t k = 0; k < went_; ++k) fill(uncovered_part(cleared_[k], screen, lines));
+    for (std::size_t i = 0; i < screen.size(); ++i)
+        if (to_draw_[i] && !lines[i]->paints_whole_area()) fill(screen[i].area);
     for (std::size_t i = 0; i < screen.size(); ++i) {
         if (to_draw_[i])
             check_drawing(lines_.draw(*lines[i], *surface_, screen[i].area.x, screen[i].area.y), "drawing a line");
@@ -231,6 +257,19 @@ void StatusWindow::paint_changes(const std::vector<ShownText>& screen, const std
         const int updated = SDL_UpdateWindowSurfaceRects(window_.get(), visible_.data(), static_cast<int>(visible_.size()));
         check_drawing(updated == 0, "SDL_UpdateWindowSurfaceRects");
     }
+}
+
+// What of `area`, where a text went, a line from glyphs drawn at its place does not paint:
+// all of it, or the strip beyond a shorter line's end.
+SDL_Rect StatusWindow::uncovered_part(const SDL_Rect& area, const std::vector<ShownText>& screen,
+                                      const std::vector<const TextCache::Line*>& lines) const {
+    for (std::size_t i = 0; i < screen.size(); ++i) {
+        const SDL_Rect& drawn = screen[i].area;
+        if (!to_draw_[i] || drawn.x != area.x || drawn.y != area.y || drawn.h < area.h) continue;
+        if (!lines[i]->paints_whole_area()) continue;
+        return {area.x + drawn.w, area.y, area.w - drawn.w, area.h};
+    }
+    return area;
 }
 
 }  // namespace vorivaver

@@ -88,10 +88,13 @@ private:
     };
 
     void repaint_all(const std::vector<ShownText>& screen, const std::vector<const TextCache::Line*>& lines);
-    // Of the screen and what the window shows: the areas to clear (`cleared_`) and the
-    // texts to draw (`to_draw_`); false when the screen changes nothing.
+    // Of the screen and what the window shows: the areas that change (`cleared_`, filled
+    // unless a line from glyphs paints them) and the texts to draw (`to_draw_`); false when
+    // the screen changes nothing.
     bool find_changes(const std::vector<ShownText>& screen);
     void paint_changes(const std::vector<ShownText>& screen, const std::vector<const TextCache::Line*>& lines);
+    SDL_Rect uncovered_part(const SDL_Rect& area, const std::vector<ShownText>& screen,
+                            const std::vector<const TextCache::Line*>& lines) const;
     // Logs the first failed drawing step (`step`, with SDL's reason); later ones would only
     // repeat it at every frame.
     void check_drawing(bool succeeded, const char* step);
@@ -111,7 +114,8 @@ private:
     bool repaint_all_ = true;
     bool drawing_failure_logged_ = false;
     // Finding and painting the changes: kept between screens, so that a screen allocates nothing.
-    std::vector<SDL_Rect> cleared_;
+    std::vector<SDL_Rect> cleared_;  // its first `went_` the areas of texts that went
+    std::size_t went_ = 0;
     std::vector<bool> to_draw_;
     std::vector<SDL_Rect> visible_;
 };

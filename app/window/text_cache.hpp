@@ -36,6 +36,10 @@ public:
     public:
         int width() const { return surface_ ? surface_->w : glyphs_.width; }
         int height() const { return surface_ ? surface_->h : glyphs_.height; }
+        /// Whether drawing the line writes every pixel of its area (a line composed from
+        /// glyphs), so that nothing under it needs clearing first; a rendered line is blended
+        /// onto what is there.
+        bool paints_whole_area() const { return from_glyphs_; }
 
     private:
         friend class TextCache;

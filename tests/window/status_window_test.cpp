@@ -166,6 +166,50 @@ TEST(StatusWindow, RepaintingOnlyTheChangesEndsWithTheSamePixelsAsAWholeRepaint)
     EXPECT_EQ(repainted_in_parts.pixels, picture_of(window).pixels);
 }
 
+struct PadCase {
+    const char* title;
+    testsupport::PadLayout layout;
+    friend void PrintTo(const PadCase& c, std::ostream* out) { *out << c.title; }
+};
+
+class PartialRepaints : public testing::TestWithParam<PadCase> {};
+
+// Readings that grow longer, shorter and stay as long from one screen to the next, with the
+// buttons and hats changing beside them: lines composed from glyphs paint over the areas
+// that were not cleared first, and must leave what a whole repaint leaves, screen by screen.
+TEST_P(PartialRepaints, LeaveTheSamePixelsAsAWholeRepaintAtEveryScreen) {
+    const testsupport::PadLayout& layout = GetParam().layout;
+    VirtualPad pad(layout);
+    vorivaver::Gamepad gamepad = pad.gamepad();
+    StatusWindow in_parts;
+    StatusWindow whole;
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    exposed.window.windowID = SDL_GetWindowID(whole.window());
+    // 0 reads "0.0", the ends "1.0" and "-1.0", the others long fractions of a few lengths.
+    const std::int16_t raws[] = {0, 12345, 32767, -32768, -1, 257, 12346, 0, 0, -8191, 20000, 1, 32767, -3};
+    int step = 0;
+    for (std::int16_t raw : raws) {
+        for (int axis = 0; axis < layout.axes; ++axis)
+            pad.set_axis(axis, axis % 2 == 0 ? raw : static_cast<std::int16_t>(raw / (axis + 1)));
+        for (int button = 0; button < layout.buttons; ++button) pad.set_button(button, (step + button) % 3 == 0);
+        for (int hat = 0; hat < layout.hats; ++hat) pad.set_hat(hat, raw < 0 ? SDL_HAT_LEFTDOWN : raw > 0 ? SDL_HAT_UP : 0);
+        gamepad.update();
+        vorivaver::showPad(in_parts, gamepad);
+        SDL_PushEvent(&exposed);
+        vorivaver::showPad(whole, gamepad);
+        EXPECT_EQ(picture_of(in_parts).pixels, picture_of(whole).pixels) << "screen " << step << ", raw " << raw;
+        ++step;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pads, PartialRepaints,
+    testing::Values(PadCase{"Xbox", {.name = "Xbox 360 Controller", .axes = 6, .buttons = 11, .hats = 1}},
+                    PadCase{"SixteenButtons", {.name = "PS4 Controller", .axes = 6, .buttons = 16, .hats = 1}}),
+    [](const auto& info) { return info.param.title; });
+
 TEST(StatusWindow, LogsTheFirstFailedDrawingStepOnceAndDrawsAgainWhenSdlRecovers) {
     VirtualPad pad({.name = "Xbox 360 Controller", .axes = 6, .buttons = 11, .hats = 1});
     vorivaver::Gamepad gamepad = pad.gamepad();
