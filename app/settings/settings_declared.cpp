@@ -69,7 +69,7 @@ auto parameters() {
         {"standard", &ParameterSets::standard, set,
          Docs{{"The controller's buttons and sticks under one set of names on every system and connection,",
                "from SDL's game controller mappings (\"PadA\", \"PadLeftX\", ...). A gamecontrollerdb.txt beside",
-               "this file adds mappings (read when the program starts)."},
+               "this file adds mappings (read when a set first needs them)."},
               "the standard set below: the same names on every system and connection"}},
         {"sticks", &ParameterSets::sticks, set,
          Docs{{"Each stick's direction (degrees) and strength (0 to 1)."},
