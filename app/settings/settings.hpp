@@ -8,6 +8,7 @@
 #include "language.hpp"
 #include "gamepad/dead_zones.hpp"
 #include "gamepad/parameter_sets.hpp"
+#include "gamepad/shaping.hpp"
 
 #include <cstddef>
 #include <optional>
@@ -46,6 +47,7 @@ struct Settings {
     DeadZones dead_zone;  ///< [dead_zone] and [dead_zone.parameters]
     WindowSettings window;
     ParameterSets parameters;  ///< [parameters]: every set off by default
+    ShapingSettings shaping;   ///< [shape."ID"] and [derived."ID"]: none by default
 
     friend bool operator==(const Settings&, const Settings&) = default;
 };

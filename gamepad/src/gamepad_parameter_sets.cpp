@@ -49,7 +49,7 @@ std::vector<ombrixapi::LiveParameterValue> Gamepad::set_parameter_sets(Parameter
     const bool changed = !(sets == sets_);
     sets_ = sets;
     if (changed && !shaping_settings_.empty()) {
-        const auto left = plan_shaping();
+        const auto left = plan_shaping(false);
         resting.insert(resting.end(), left.begin(), left.end());
     }
     return resting;

@@ -136,6 +136,15 @@ std::vector<LiveParameterValue> Gamepad::updated_live_parameter_values() const {
     return values;
 }
 
+std::vector<LiveParameterValue> Gamepad::motionable_presses() const {
+    std::vector<LiveParameterValue> presses;
+    for (std::size_t i = 0; i < btns.size(); ++i) {
+        if (btns[i] != 1 || !changed(preBtns, btns, i) || !ids_.buttons[i].named) continue;
+        if (oSConfig::is_motionable(*ids_.buttons[i].named)) presses.push_back({*ids_.buttons[i].named, std::int64_t{1}});
+    }
+    return presses;
+}
+
 std::vector<LiveParameterValue> Gamepad::live_parameter_values() const {
     auto values = value_list(ids_, axis, hats, btns, balls,
                              most_records(axis.size(), btns.size(), hats.size(), balls.size()) + shaping_.most_records(),

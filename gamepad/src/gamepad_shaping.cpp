@@ -23,7 +23,9 @@ std::optional<KnownParameter> find_input(const std::vector<InputIds>& ids, std::
     return std::nullopt;
 }
 
-InputIds& input_ids(ParameterIds& ids, const ParameterRef& ref) {
+// The ids of the input `ref` reads (not a set's or a derived parameter).
+template <typename Ids>
+auto& input_ids(Ids& ids, const ParameterRef& ref) {
     switch (ref.kind) {
         case Kind::axis: return ids.axes[ref.index];
         case Kind::button: return ids.buttons[ref.index];
@@ -40,12 +42,22 @@ std::vector<ombrixapi::LiveParameterValue> Gamepad::set_shaping(ShapingSettings 
                                                                 std::chrono::duration<double> frame) {
     shaping_settings_ = std::move(shaping);
     frame_seconds_ = frame.count();
-    return plan_shaping();
+    return plan_shaping(true);
 }
 
 std::vector<ombrixapi::LiveParameterValue> Gamepad::shaped_parameter_values() const {
     std::vector<ombrixapi::LiveParameterValue> values;
-    shaping_.append_values(values);
+    const ParameterList& derived = shaping_.derived();
+    for (std::size_t i = 0; i < derived.size(); ++i) {
+        const auto sent = shaping_.sent_value(derived.id(i));
+        values.push_back({derived.id(i), sent ? ombrixapi::Number{*sent} : derived.value(i)});
+    }
+    for (const ParameterRef& ref : shaping_.shaped_inputs()) {
+        if (ref.kind == Kind::set) continue;
+        const InputIds& ids = input_ids(ids_, ref);
+        const std::string& id = ref.named ? *ids.named : ids.generic;
+        values.push_back({id, *shaping_.sent_value(id)});
+    }
     return values;
 }
 
@@ -82,13 +94,13 @@ double Gamepad::unshaped_value(const ParameterRef& ref) const {
     return 0.0;
 }
 
-std::vector<ombrixapi::LiveParameterValue> Gamepad::plan_shaping() {
+std::vector<ombrixapi::LiveParameterValue> Gamepad::plan_shaping(bool settings_changed) {
     for (auto* kind : {&ids_.axes, &ids_.buttons, &ids_.hats_x, &ids_.hats_y, &ids_.balls_x, &ids_.balls_y})
         for (InputIds& ids : *kind) ids.generic_shaped = ids.named_shaped = false;
     for (ParameterList* list : set_lists())
         if (list) list->clear_shaped();
     auto left = shaping_.plan(
-        shaping_settings_, [this](std::string_view id) { return find_parameter(id); },
+        shaping_settings_, settings_changed, [this](std::string_view id) { return find_parameter(id); },
         [this](const ParameterRef& ref) { return unshaped_value(ref); }, frame_seconds_);
     for (const ParameterRef& ref : shaping_.shaped_inputs()) {
         if (ref.kind == Kind::set) {

@@ -25,8 +25,8 @@ Number wire_number(double value) {
 
 std::string quoted(std::string_view id) { return "\"" + std::string(id) + "\""; }
 
-void leave_out_derived(std::string_view id, const std::string& why) {
-    ombrixapi::log_line("Derived parameter " + quoted(id) + " left out: " + why);
+std::string left_out(std::string_view id, const std::string& why) {
+    return "Derived parameter " + quoted(id) + " left out: " + why;
 }
 
 }  // namespace
@@ -40,10 +40,12 @@ Shaping::Before Shaping::before() const {
     return before;
 }
 
-std::vector<LiveParameterValue> Shaping::plan(const ShapingSettings& settings, const Find& find,
+std::vector<LiveParameterValue> Shaping::plan(const ShapingSettings& settings, bool settings_changed, const Find& find,
                                               const std::function<double(const ParameterRef&)>& unshaped,
                                               double frame_seconds) {
     const Before earlier = before();
+    const std::vector<std::string> said = std::move(mistakes_);
+    mistakes_.clear();
     std::vector<LiveParameterValue> at_rest;  // of the derived parameters that go
     std::vector<Shaped> old_shaped = std::move(shaped_);
     const ParameterList old_derived = std::move(derived_);
@@ -63,6 +65,8 @@ std::vector<LiveParameterValue> Shaping::plan(const ShapingSettings& settings, c
     plan_derived(settings, find, kept);
     plan_shapes(settings, find, unshaped, frame_seconds, kept);
     read_derived(unshaped);
+    for (const std::string& mistake : mistakes_)
+        if (settings_changed || std::find(said.begin(), said.end(), mistake) == said.end()) ombrixapi::log_line(mistake);
 
     std::vector<LiveParameterValue> left;
     const auto shaped_before = [&](std::string_view id) -> const Shaped* {
@@ -138,7 +142,7 @@ void Shaping::plan_derived(const ShapingSettings& settings, const Find& find, co
             failed.pop_front();
             if (candidates[i].state != Candidate::State::open) continue;
             candidates[i].state = Candidate::State::left_out;
-            leave_out_derived(*candidates[i].id, why);
+            mistakes_.push_back(left_out(*candidates[i].id, why));
             for (const std::size_t dependent : candidates[i].dependents)
                 failed.emplace_back(dependent, "it is made of " + quoted(*candidates[i].id) + ", which is left out");
             continue;
@@ -153,7 +157,7 @@ void Shaping::plan_derived(const ShapingSettings& settings, const Find& find, co
     }
     for (const Candidate& candidate : candidates)
         if (candidate.state == Candidate::State::open)
-            leave_out_derived(*candidate.id, "it is made of itself, through other derived parameters");
+            mistakes_.push_back(left_out(*candidate.id, "it is made of itself, through other derived parameters"));
 
     // The list in id order; each derived one's range from its sources', sources first.
     std::map<std::string_view, std::size_t> place;
@@ -212,7 +216,7 @@ void Shaping::plan_shapes(const ShapingSettings& settings, const Find& find,
         const auto derived = find_derived(id);
         const auto known = derived ? derived : find(id);
         if (!known) {
-            ombrixapi::log_line("Shape of " + quoted(id) + " does nothing: the held controller has no such parameter");
+            mistakes_.push_back("Shape of " + quoted(id) + " does nothing: the held controller has no such parameter");
             continue;
         }
         Shaped shaped{.id = id, .source = known->ref, .shape = ShapeFunction(shape, known->range)};

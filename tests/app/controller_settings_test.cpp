@@ -73,14 +73,6 @@ protected:
         });
     }
 
-    void press(SDL_Keycode sym, SDL_Scancode scancode) {
-        SDL_Event key{};
-        key.type = SDL_KEYDOWN;
-        key.key.windowID = SDL_GetWindowID(window.window());
-        key.key.keysym.sym = sym;
-        key.key.keysym.scancode = scancode;
-        SDL_PushEvent(&key);
-    }
     void press_tab() { press(SDLK_TAB, SDL_SCANCODE_TAB); }
 
     bool holds(const PadLayout& layout) { return run_until([&] { return loop->gamepad() && loop->gamepad()->name == layout.name; }); }

@@ -174,6 +174,24 @@ TEST_F(ShapedPad, ALostShapeSendsTheValueWithoutIt) {
               defined("LStickX", std::int64_t{0}, std::int64_t{1}, std::int64_t{-1}));
 }
 
+// Motions follow the press itself: an inverted or eased face button starts them when it
+// goes down, not when its shaped value reaches 1.
+TEST_F(ShapedPad, AShapedFaceButtonIsPressedWhenItGoesDown) {
+    ShapingSettings shaping;
+    shaping.shapes["RButtonTop"] = {.invert = true};
+    shaping.shapes["RButtonBottom"] = {.ramp = 0.05};
+    pad.set_shaping(shaping, FRAME);
+    pad.update();
+    EXPECT_EQ(pad.motionable_presses(), Values{}) << "released, though it sends 1";
+    joystick.set_button(3, 1);
+    joystick.set_button(0, 1);
+    pad.update();
+    EXPECT_EQ(pad.motionable_presses(),
+              (Values{{"RButtonBottom", std::int64_t{1}}, {"RButtonTop", std::int64_t{1}}}));
+    pad.update();
+    EXPECT_EQ(pad.motionable_presses(), Values{}) << "held: no press, while the ramp goes on";
+}
+
 class DerivedPad : public ::testing::Test {
 protected:
     // SDL's standard layout numbers this joystick's axes and buttons its own way.

@@ -69,9 +69,11 @@ public:
     /// their value without a shape.
     std::vector<ombrixapi::LiveParameterValue> set_shaping(ShapingSettings shaping, std::chrono::duration<double> frame);
     const ShapingSettings& shaping() const { return shaping_settings_; }
-    /// The derived and the shaped parameters' values as sent, in list order: the derived
-    /// ones without a shape, then every shaped one.
+    /// What a page of values shows beside the sets' (parameter_set_values): the derived
+    /// parameters' values and those of the shaped raw inputs, as sent.
     std::vector<ombrixapi::LiveParameterValue> shaped_parameter_values() const;
+    /// Whether any parameter is derived or shaped.
+    bool has_shaped_parameters() const { return shaping_.most_records() > 0; }
 
     /// The definitions of every input: named ones first, then generic ones; within each,
     /// axes, buttons, hats (X then Y), balls (X then Y). The Gamepad's group, Base 0, Max 1,
@@ -85,6 +87,11 @@ public:
     /// sets' and the derived parameters' changes, then those of the shaped ids (reals). Changes
     /// nothing: without an update() between them, two calls return equal lists.
     std::vector<ombrixapi::LiveParameterValue> updated_live_parameter_values() const;
+
+    /// The motion-starting face buttons (oSConfig::MOTIONABLE_BUTTONS) pressed at the last
+    /// update, as the change list carries them without shapes ({name, 1} by button index):
+    /// motions follow a press, whatever a shape makes of the value sent.
+    std::vector<ombrixapi::LiveParameterValue> motionable_presses() const;
 
     /// The current reading of every input, in the order and form of the change list: what
     /// a host that has just received the definitions needs to hold the controller's state.
@@ -130,7 +137,8 @@ private:
     /// A parameter's current value before its shape.
     double unshaped_value(const ParameterRef& ref) const;
     /// Plans the shaping anew for the parameters there are now; what left, as set_shaping.
-    std::vector<ombrixapi::LiveParameterValue> plan_shaping();
+    /// Without `settings_changed`, only mistakes the plan before did not meet are logged.
+    std::vector<ombrixapi::LiveParameterValue> plan_shaping(bool settings_changed);
 
     // One axis's zone; an axis with a partner is zoned together with it as a stick.
     struct AxisZone {

@@ -54,13 +54,14 @@ public:
     using Find = std::function<std::optional<KnownParameter>(std::string_view id)>;
 
     /// Plans `settings` for the parameters `find` knows; each shape and derived parameter
-    /// that cannot apply logs one line and is left out. `unshaped(ref)` reads a parameter's
+    /// that cannot apply is left out with one log line (when the settings are those of the
+    /// plan before, only the lines that plan did not log). `unshaped(ref)` reads a parameter's
     /// value before any shape. A shaped id goes on from the value last sent (the unshaped one
     /// for an id that becomes shaped, its rest for a derived one new to the host) at the next
     /// read, its ramp from there; a threshold keeps its state while its derivation stays.
     /// Returns what the host should get for what left: the derived parameters left out at
     /// rest, and the ids no longer shaped at their unshaped value.
-    std::vector<ombrixapi::LiveParameterValue> plan(const ShapingSettings& settings, const Find& find,
+    std::vector<ombrixapi::LiveParameterValue> plan(const ShapingSettings& settings, bool settings_changed, const Find& find,
                                                     const std::function<double(const ParameterRef&)>& unshaped,
                                                     double frame_seconds);
 
@@ -130,6 +131,7 @@ private:
     ParameterList derived_;                // by id
     std::vector<Shaped> shaped_;           // by id
     std::vector<ParameterRef> shaped_inputs_;
+    std::vector<std::string> mistakes_;  // what the last plan could not apply, a log line each
 };
 
 template <typename Unshaped>
