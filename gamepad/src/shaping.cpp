@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
-#include <limits>
+#include <utility>
 
 namespace vorivaver {
 namespace {
@@ -29,71 +29,17 @@ std::string left_out(std::string_view id, const std::string& why) {
     return "Derived parameter " + quoted(id) + " left out: " + why;
 }
 
-}  // namespace
+// A derived parameter that can be made.
+struct Derivable {
+    const std::string* id;
+    const Derivation* derivation;
+};
 
-Shaping::Before Shaping::before() const {
-    Before before;
-    for (std::size_t i = 0; i < derived_.size(); ++i) before.sent[derived_.id(i)] = real(derived_.value(i));
-    for (const Shaped& shaped : shaped_) before.sent[shaped.id] = shaped.sent;
-    for (const Derived& plan : derived_plans_)
-        if (plan.threshold) before.switched_on[plan.id] = plan.threshold->on();
-    return before;
-}
-
-std::vector<LiveParameterValue> Shaping::plan(const ShapingSettings& settings, bool settings_changed, const Find& find,
-                                              const std::function<double(const ParameterRef&)>& unshaped,
-                                              double frame_seconds) {
-    const Before earlier = before();
-    const std::vector<std::string> said = std::move(mistakes_);
-    mistakes_.clear();
-    std::vector<LiveParameterValue> at_rest;  // of the derived parameters that go
-    std::vector<Shaped> old_shaped = std::move(shaped_);
-    const ParameterList old_derived = std::move(derived_);
-    std::vector<Derived> old_plans = std::move(derived_plans_);
-    derived_ = {};
-    derived_plans_.clear();
-    derived_at_.clear();
-    shaped_.clear();
-    shaped_inputs_.clear();
-
-    Before kept = earlier;
-    // A threshold keeps its state only for the same derivation.
-    for (const Derived& plan : old_plans) {
-        const auto now = settings.derived.find(plan.id);
-        if (now == settings.derived.end() || !(now->second == plan.derivation)) kept.switched_on.erase(plan.id);
-    }
-    plan_derived(settings, find, kept);
-    plan_shapes(settings, find, unshaped, frame_seconds, kept);
-    read_derived(unshaped);
-    for (const std::string& mistake : mistakes_)
-        if (settings_changed || std::find(said.begin(), said.end(), mistake) == said.end()) ombrixapi::log_line(mistake);
-
-    std::vector<LiveParameterValue> left;
-    const auto shaped_before = [&](std::string_view id) -> const Shaped* {
-        for (const Shaped& shaped : old_shaped)
-            if (shaped.id == id) return &shaped;
-        return nullptr;
-    };
-    for (std::size_t i = 0; i < old_derived.size(); ++i) {
-        if (find_derived(old_derived.id(i))) continue;
-        const Shaped* shaped = shaped_before(old_derived.id(i));
-        left.push_back({old_derived.id(i), shaped ? Number{shaped->shape.rest()} : old_derived.rest(i)});
-    }
-    for (const Shaped& shaped : old_shaped) {
-        if (sent_value(shaped.id)) continue;
-        if (const auto derived = find_derived(shaped.id)) {
-            left.push_back({shaped.id, derived_.value(derived->ref.index)});
-        } else if (const auto known = find(shaped.id)) {
-            const double value = unshaped(known->ref);
-            left.push_back({shaped.id, known->whole ? Number{static_cast<std::int64_t>(std::lround(value))} : Number{value}});
-        }
-    }
-    return left;
-}
-
-void Shaping::plan_derived(const ShapingSettings& settings, const Find& find, const Before& before) {
-    // Each derived parameter waits for the derived ones it is made of (Kahn's order); one
-    // that cannot be made, and every one made of it, is left out.
+// The derived parameters that can be made, each after the derived ones it is made of
+// (Kahn's order); one that cannot be made, and every one made of it, is left out with a
+// line in `mistakes`.
+std::vector<Derivable> derivable_in_order(const ShapingSettings& settings, const Shaping::Find& find,
+                                          std::vector<std::string>& mistakes) {
     struct Candidate {
         const std::string* id;
         const Derivation* derivation;
@@ -135,14 +81,14 @@ void Shaping::plan_derived(const ShapingSettings& settings, const Find& find, co
             ready.push_back(i);
         }
     }
-    std::vector<std::size_t> order;
+    std::vector<Derivable> order;
     while (!ready.empty() || !failed.empty()) {
         if (!failed.empty()) {
             auto [i, why] = std::move(failed.front());
             failed.pop_front();
             if (candidates[i].state != Candidate::State::open) continue;
             candidates[i].state = Candidate::State::left_out;
-            mistakes_.push_back(left_out(*candidates[i].id, why));
+            mistakes.push_back(left_out(*candidates[i].id, why));
             for (const std::size_t dependent : candidates[i].dependents)
                 failed.emplace_back(dependent, "it is made of " + quoted(*candidates[i].id) + ", which is left out");
             continue;
@@ -151,28 +97,89 @@ void Shaping::plan_derived(const ShapingSettings& settings, const Find& find, co
         ready.pop_front();
         if (candidates[i].state != Candidate::State::open) continue;
         candidates[i].state = Candidate::State::kept;
-        order.push_back(i);
+        order.push_back({candidates[i].id, candidates[i].derivation});
         for (const std::size_t dependent : candidates[i].dependents)
             if (--candidates[dependent].waiting == 0) ready.push_back(dependent);
     }
     for (const Candidate& candidate : candidates)
         if (candidate.state == Candidate::State::open)
-            mistakes_.push_back(left_out(*candidate.id, "it is made of itself, through other derived parameters"));
+            mistakes.push_back(left_out(*candidate.id, "it is made of itself, through other derived parameters"));
 
+    return order;
+}
+
+}  // namespace
+
+Shaping::Before Shaping::before() const {
+    Before before;
+    for (std::size_t i = 0; i < derived_.size(); ++i) before.sent[derived_.id(i)] = real(derived_.value(i));
+    for (const Shaped& shaped : shaped_) before.sent[shaped.id] = shaped.sent;
+    for (const Derived& plan : derived_plans_)
+        if (plan.threshold) before.switched_on[plan.id] = plan.threshold->on();
+    return before;
+}
+
+std::vector<LiveParameterValue> Shaping::plan(const ShapingSettings& settings, bool settings_changed, const Find& find,
+                                              const std::function<double(const ParameterRef&)>& unshaped,
+                                              double frame_seconds) {
+    Before kept = before();
+    // A threshold keeps its state only for the same derivation.
+    for (const Derived& plan : derived_plans_) {
+        const auto now = settings.derived.find(plan.id);
+        if (now == settings.derived.end() || !(now->second == plan.derivation)) kept.switched_on.erase(plan.id);
+    }
+    const std::vector<std::string> said = std::exchange(mistakes_, {});
+    const std::vector<Shaped> old_shaped = std::exchange(shaped_, {});
+    const ParameterList old_derived = std::exchange(derived_, {});
+    derived_plans_.clear();
+    derived_at_.clear();
+    shaped_inputs_.clear();
+
+    plan_derived(settings, find, kept);
+    plan_shapes(settings, find, unshaped, frame_seconds, kept);
+    read_derived(unshaped);
+    for (const std::string& mistake : mistakes_)
+        if (settings_changed || std::find(said.begin(), said.end(), mistake) == said.end()) ombrixapi::log_line(mistake);
+
+    // What left: derived parameters at rest (shaped or not), ids no longer shaped as they are.
+    std::vector<LiveParameterValue> left;
+    const auto shaped_before = [&](std::string_view id) -> const Shaped* {
+        for (const Shaped& shaped : old_shaped)
+            if (shaped.id == id) return &shaped;
+        return nullptr;
+    };
+    for (std::size_t i = 0; i < old_derived.size(); ++i) {
+        if (find_derived(old_derived.id(i))) continue;
+        const Shaped* shaped = shaped_before(old_derived.id(i));
+        left.push_back({old_derived.id(i), shaped ? Number{shaped->shape.rest()} : old_derived.rest(i)});
+    }
+    for (const Shaped& shaped : old_shaped) {
+        if (sent_value(shaped.id)) continue;
+        if (const auto derived = find_derived(shaped.id)) {
+            left.push_back({shaped.id, derived_.value(derived->ref.index)});
+        } else if (const auto known = find(shaped.id)) {
+            const double value = unshaped(known->ref);
+            left.push_back({shaped.id, known->whole ? Number{static_cast<std::int64_t>(std::lround(value))} : Number{value}});
+        }
+    }
+    return left;
+}
+
+void Shaping::plan_derived(const ShapingSettings& settings, const Find& find, const Before& before) {
+    const std::vector<Derivable> order = derivable_in_order(settings, find, mistakes_);
     // The list in id order; each derived one's range from its sources', sources first.
     std::map<std::string_view, std::size_t> place;
-    for (const Candidate& candidate : candidates)
-        if (candidate.state == Candidate::State::kept) place.emplace(*candidate.id, place.size());
+    for (const Derivable& derivable : order) place.emplace(*derivable.id, 0);
+    for (std::size_t at = 0; auto& [id, index] : place) index = at++;
     std::vector<KnownParameter> known(place.size());
     const auto source = [&](const std::string& id) {
         if (auto parameter = find(id)) return *parameter;
         return known[place.at(id)];
     };
     std::vector<std::pair<std::size_t, Derived>> planned;
-    for (const std::size_t i : order) {
-        const Candidate& candidate = candidates[i];
-        const Derivation& derivation = *candidate.derivation;
-        Derived plan{.id = *candidate.id, .derivation = derivation};
+    for (const Derivable& derivable : order) {
+        const Derivation& derivation = *derivable.derivation;
+        Derived plan{.id = *derivable.id, .derivation = derivation};
         const KnownParameter first = source(derivation.from[0]);
         plan.first = first.ref;
         plan.first_range = first.range;
