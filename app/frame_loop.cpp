@@ -232,7 +232,7 @@ bool FrameLoop::check_gamepad_presence() {
     gamepad_count_ = static_cast<int>(known_joysticks_.size());
     gamepad_->set_dead_zones(settings_.dead_zone);
     gamepad_->set_parameter_sets(settings_.parameters);
-    if (!settings_.shaping.empty()) gamepad_->set_shaping(settings_.shaping, FRAME_PAUSE);
+    if (!settings_.shape.empty() || !settings_.derived.empty()) gamepad_->set_shaping(settings_.shaping(), FRAME_PAUSE);
     choice_->last_guid = gamepad_->guid;
     session_.need_definitions(gamepad_->live_parameters());
     return true;
@@ -282,7 +282,7 @@ void FrameLoop::take_settings() {
     }
     if (gamepad_ && taken.dead_zone != settings_.dead_zone) gamepad_->set_dead_zones(taken.dead_zone);
     const bool sets_changed = taken.parameters != settings_.parameters;
-    const bool shaping_changed = taken.shaping != settings_.shaping;
+    const bool shaping_changed = taken.shape != settings_.shape || taken.derived != settings_.derived;
     settings_ = taken;
     if (gamepad_ && (sets_changed || shaping_changed)) change_parameters(sets_changed, shaping_changed);
     shown_.set_language(settings_.window.shown_language());
@@ -291,7 +291,7 @@ void FrameLoop::take_settings() {
 
 void FrameLoop::change_parameters(bool sets_changed, bool shaping_changed) {
     // The shapes first: the sets then plan them once more only for what they change.
-    if (shaping_changed) session_.owe_rest(gamepad_->set_shaping(settings_.shaping, FRAME_PAUSE));
+    if (shaping_changed) session_.owe_rest(gamepad_->set_shaping(settings_.shaping(), FRAME_PAUSE));
     if (sets_changed) session_.owe_rest(gamepad_->set_parameter_sets(settings_.parameters));
     // A set turned on has its values sent even where they rest at 0.
     session_.need_definitions(gamepad_->live_parameters());

@@ -1,6 +1,7 @@
 #include "gamepad/shaping.hpp"
 
 #include "ombrixapi/log.hpp"
+#include "ombrixapi/utils.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +24,11 @@ Number wire_number(double value) {
     return value;
 }
 
-std::string quoted(std::string_view id) { return "\"" + std::string(id) + "\""; }
+// The most lines a plan logs about what does not apply; the rest are counted.
+constexpr std::size_t MAX_MISTAKE_LINES = 20;
+
+// An id of the settings in a log line: control characters escaped.
+std::string quoted(std::string_view id) { return "\"" + ombrixapi::printable_text(id) + "\""; }
 
 std::string left_out(std::string_view id, const std::string& why) {
     return "Derived parameter " + quoted(id) + " left out: " + why;
@@ -138,8 +143,19 @@ std::vector<LiveParameterValue> Shaping::plan(const ShapingSettings& settings, b
     plan_derived(settings, find, kept);
     plan_shapes(settings, find, unshaped, frame_seconds, kept);
     read_derived(unshaped);
-    for (const std::string& mistake : mistakes_)
-        if (settings_changed || std::find(said.begin(), said.end(), mistake) == said.end()) ombrixapi::log_line(mistake);
+    std::size_t listed = 0;
+    std::size_t unlisted = 0;
+    for (const std::string& mistake : mistakes_) {
+        if (!settings_changed && std::find(said.begin(), said.end(), mistake) != said.end()) continue;
+        if (listed < MAX_MISTAKE_LINES) {
+            ombrixapi::log_line(mistake);
+            ++listed;
+        } else {
+            ++unlisted;
+        }
+    }
+    if (unlisted > 0)
+        ombrixapi::log_line("Shapes and derived parameters: " + std::to_string(unlisted) + " more that do not apply, not listed");
 
     // What left: derived parameters at rest (shaped or not), ids no longer shaped as they are.
     std::vector<LiveParameterValue> left;

@@ -160,6 +160,18 @@ TEST_F(ShapedPad, AShapeOnAnIdTheControllerLacksDoesNothingAndSaysSoOnce) {
                                "Shape of \"PadA\" does nothing: the held controller has no such parameter"});
 }
 
+TEST_F(ShapedPad, AtMostTwentyLinesTellWhatDoesNotApplyAndOneCountsTheRest) {
+    testsupport::LogCapture log;
+    ShapingSettings shaping;
+    for (int i = 0; i < 25; ++i) shaping.shapes["Missing " + std::to_string(i)] = {};
+    shaping.shapes["Line\nbreak"] = {};
+    pad.set_shaping(shaping, FRAME);
+    ASSERT_EQ(log.lines().size(), 21u);
+    EXPECT_EQ(log.lines().front(), "Shape of \"Line\\nbreak\" does nothing: the held controller has no such parameter")
+        << "escaped";
+    EXPECT_EQ(log.lines().back(), "Shapes and derived parameters: 6 more that do not apply, not listed");
+}
+
 TEST_F(ShapedPad, ALostShapeSendsTheValueWithoutIt) {
     ShapingSettings shaping;
     shaping.shapes["LStickX"] = {.range = ValueRange{0.0, 100.0}};
