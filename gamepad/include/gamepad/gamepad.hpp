@@ -56,7 +56,8 @@ public:
     /// Turns parameter sets on or off (none is on until set). A set turned on finds what
     /// the controller has at once (a log line says what it lacks) and is read at once, its
     /// values in the next lists; returns the values at rest of the sets turned off, which
-    /// leave every list.
+    /// leave every list (a shaped one at its shaped rest), and what the shaping, planned
+    /// anew, lets go (see set_shaping).
     std::vector<ombrixapi::LiveParameterValue> set_parameter_sets(ParameterSets sets);
     const ParameterSets& parameter_sets() const { return sets_; }
     /// The current values of the sets' parameters, in list order (a shaped one as sent).
