@@ -89,8 +89,10 @@ boost::asio::awaitable<void> FrameLoop::run() {
             if (devices_changed || rules_changed) co_await reconsider_gamepad(devices_changed);
         }
         if (gamepad_ && std::exchange(switch_asked_, false)) co_await switch_gamepad();
-        // Step 6: the gamepad presence.
+        // Step 6: the gamepad presence, and the dead zone measure of the one held.
         if (!gamepad_ && !check_gamepad_presence()) continue;
+        if (std::exchange(measure_asked_, false) && !rest_measure_) start_rest_measure();
+        if (rest_measure_) measure_rest();
         // Step 7: the bridge.
         if (host_.client() && gamepad_) co_await bridge();
     }
@@ -108,6 +110,8 @@ bool FrameLoop::take_window_events() {
             switch_asked_ = true;
         if (gamepad_ && event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_p && !event.key.repeat)
             shown_.toggle_page();
+        if (gamepad_ && event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_d && !event.key.repeat)
+            measure_asked_ = true;
         // Kept for the hot-plug check, which may come frames later (not while connecting).
         if (gamepad_ && (event.type == SDL_JOYDEVICEADDED || event.type == SDL_JOYDEVICEREMOVED)) devices_changed_ = true;
     }
@@ -210,8 +214,10 @@ boost::asio::awaitable<void> FrameLoop::drop_gamepad(bool put_to_rest) {
         if (!resting.empty()) co_await safe_set_live_parameter_values(host_, std::move(resting));
     }
     session_.rest_sent();
+    if (rest_measure_) stop_rest_measure();
     gamepad_.reset();
-    switch_asked_ = false;  // a Tab meant for the controller that went
+    switch_asked_ = false;  // a Tab or D meant for the controller that went
+    measure_asked_ = false;
     if (find_gamepad_task_.finished()) start_gamepad_search();
 }
 
@@ -226,6 +232,7 @@ bool FrameLoop::check_gamepad_presence() {
     gamepad_count_ = static_cast<int>(known_joysticks_.size());
     gamepad_->set_dead_zones(settings_.dead_zone);
     gamepad_->set_parameter_sets(settings_.parameters);
+    if (!settings_.shape.empty() || !settings_.derived.empty()) gamepad_->set_shaping(settings_.shaping(), FRAME_PAUSE);
     choice_->last_guid = gamepad_->guid;
     session_.need_definitions(gamepad_->live_parameters());
     return true;
@@ -255,8 +262,10 @@ boost::asio::awaitable<void> FrameLoop::bridge() {
     }
     const auto& values = whole_state ? *whole_state : changes;
     if (!values.empty()) co_await safe_set_live_parameter_values(host_, values);
-    // Motions follow presses, not the state: a button held across a reconnection starts nothing.
-    if (!changes.empty()) co_await trigger_motions(host_, motions_, changes);
+    // Motions follow presses, not the state: a button held across a reconnection starts
+    // nothing, and a shaped button starts its motions when pressed, whatever it sends.
+    const auto presses = gamepad_->motionable_presses();
+    if (!presses.empty()) co_await trigger_motions(host_, motions_, presses);
 }
 
 void FrameLoop::start_gamepad_search() {
@@ -273,16 +282,38 @@ void FrameLoop::take_settings() {
     }
     if (gamepad_ && taken.dead_zone != settings_.dead_zone) gamepad_->set_dead_zones(taken.dead_zone);
     const bool sets_changed = taken.parameters != settings_.parameters;
+    const bool shaping_changed = taken.shape != settings_.shape || taken.derived != settings_.derived;
     settings_ = taken;
-    if (gamepad_ && sets_changed) change_parameter_sets();
+    if (gamepad_ && (sets_changed || shaping_changed)) change_parameters(sets_changed, shaping_changed);
     shown_.set_language(settings_.window.shown_language());
     shown_.set_settings_refused(settings_file_->refused(), settings_.window.language.has_value());
 }
 
-void FrameLoop::change_parameter_sets() {
-    session_.owe_rest(gamepad_->set_parameter_sets(settings_.parameters));
+void FrameLoop::change_parameters(bool sets_changed, bool shaping_changed) {
+    // The shapes first: the sets then plan them once more only for what they change.
+    if (shaping_changed) session_.owe_rest(gamepad_->set_shaping(settings_.shaping(), FRAME_PAUSE));
+    if (sets_changed) session_.owe_rest(gamepad_->set_parameter_sets(settings_.parameters));
     // A set turned on has its values sent even where they rest at 0.
     session_.need_definitions(gamepad_->live_parameters());
+}
+
+void FrameLoop::start_rest_measure() {
+    rest_measure_.emplace(*gamepad_, std::chrono::steady_clock::now());
+    ombrixapi::log_line("Dead zone measure: leave the controller alone for three seconds");
+    shown_.set_measuring(true);
+}
+
+void FrameLoop::measure_rest() {
+    if (!rest_measure_->add(std::chrono::steady_clock::now(), *gamepad_)) return;
+    for (const std::string& line : rest_measure_->report()) ombrixapi::log_line(line);
+    rest_measure_.reset();
+    shown_.set_measuring(false);
+}
+
+void FrameLoop::stop_rest_measure() {
+    ombrixapi::log_line("Dead zone measure: the controller went before the measure ended");
+    rest_measure_.reset();
+    shown_.set_measuring(false);
 }
 
 }  // namespace vorivaver

@@ -20,7 +20,11 @@
 // until a saved change of prefer holds what prefer names.
 // A parameter set turned on or off acts from the next frame: a set turned on gets its
 // definitions inserted (with every value sent), a set turned off has its values sent at rest.
-// P in the window switches between the pad screen and the page of the sets' values.
+// Shapes and derived parameters act likewise: definitions they change are inserted anew,
+// and what leaves is sent as it now stands (at rest, or without its shape).
+// P in the window switches between the pad screen and the page of the sets', derived and
+// shaped values; D measures the held controller's rest noise for three seconds (the title
+// says so meanwhile) and logs the dead zone that would hide it.
 
 #include "button_motions.hpp"
 #include "gamepad_search.hpp"
@@ -34,12 +38,14 @@
 #include "settings/settings_file.hpp"
 #include "window/shown_screen.hpp"
 #include "gamepad/gamepad.hpp"
+#include "gamepad/rest_noise_meter.hpp"
 
 #include <boost/asio/any_io_executor.hpp>
 #include <boost/asio/awaitable.hpp>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vorivaver {
@@ -77,7 +83,8 @@ public:
     ///   3. host events, with a client; a client whose connection has ended is dropped;
     ///   4. the connection check, without a client: the frame may end here;
     ///   5. the hot-plug check, with a gamepad: devices or the controller rules changed, Tab;
-    ///   6. the gamepad presence, without a gamepad: the frame may end here;
+    ///   6. the gamepad presence, without a gamepad: the frame may end here; then, with
+    ///      one, the dead zone measure's frame while it runs;
     ///   7. the bridge, with a client and a gamepad: read, draw, insert, send, start motions.
     boost::asio::awaitable<void> run();
 
@@ -117,8 +124,14 @@ private:
     void start_gamepad_search();
     /// Takes in the settings in force (at start, and after each change of the file).
     void take_settings();
-    /// Turns the held gamepad's parameter sets on or off as the settings say.
-    void change_parameter_sets();
+    /// Turns the held gamepad's parameter sets on or off, and gives it its shapes and
+    /// derived parameters, as the settings say.
+    void change_parameters(bool sets_changed, bool shaping_changed);
+    /// D: the dead zone measure's start, and its frame while it runs.
+    void start_rest_measure();
+    void measure_rest();
+    /// The measure ends unfinished (its controller went).
+    void stop_rest_measure();
 
     boost::asio::any_io_executor executor_;
     platform::FramePause pause_;  // one for every frame's pause
@@ -135,6 +148,8 @@ private:
     bool devices_changed_ = false;  // a joystick was added or removed while a gamepad is held
     bool rules_changed_ = false;    // the settings' controller rules, until a held gamepad is checked
     bool switch_asked_ = false;     // Tab, while a gamepad is held
+    bool measure_asked_ = false;    // D, while a gamepad is held
+    std::optional<RestNoiseMeter> rest_measure_;  // while D's measure runs
     bool controllers_updated_ = false;  // by the last frame's bridge step
     HostSession session_;  // what the current client has been told
     std::vector<MotionBinding> motions_;

@@ -9,6 +9,9 @@
 // judged. "without_move" times each side's own work alone (a clock read on each side, so a
 // few ns of clock cost are on both), the stricter comparison.
 // Joystick events are switched off so that the queue does not fill: nothing drains it here.
+//
+// On the Xbox pad, the same frame with 20 shapes and 4 derived parameters is compared with
+// the frame without them.
 #include "figure_reporter.hpp"
 #include "gamepad/gamepad.hpp"
 
@@ -104,6 +107,11 @@ class GamepadFrame {
 public:
     explicit GamepadFrame(const MovingJoystick& joystick) : pad_(std::make_unique<vorivaver::SdlJoystick>(joystick.open()), "vORivaver") {}
 
+protected:
+    vorivaver::Gamepad& pad() { return pad_; }
+
+public:
+
     void operator()() {
         pad_.update();
         const auto values = pad_.updated_live_parameter_values();
@@ -115,6 +123,38 @@ public:
 
 private:
     vorivaver::Gamepad pad_;
+};
+
+// 20 shapes as a rig might use them, every key among them: curves and a full travel short of
+// the end on the sticks, the triggers and generic axes on ranges of their own, some mirrored,
+// buttons easing in and out; and 4 derived parameters (a difference, a threshold, a sum, one
+// made of a derived one), the first of them shaped too.
+vorivaver::ShapingSettings twenty_shapes_four_derived() {
+    using vorivaver::Combine;
+    using vorivaver::ValueRange;
+    vorivaver::ShapingSettings shaping;
+    shaping.shapes["LStickX"] = {.curve = 2.0, .full_at = 0.9};
+    shaping.shapes["LStickY"] = {.curve = 2.0, .full_at = 0.9};
+    shaping.shapes["RStickX"] = {.curve = 1.5, .full_at = 0.9};
+    shaping.shapes["RStickY"] = {.invert = true, .curve = 1.5, .full_at = 0.9};
+    shaping.shapes["LTrigger"] = {.range = ValueRange{0.0, 1.0}};
+    shaping.shapes["RTrigger"] = {.range = ValueRange{0.0, 1.0}};
+    for (int i = 0; i < 6; ++i)
+        shaping.shapes["Axis " + std::to_string(i)] = {.invert = i % 2 == 0, .range = ValueRange{-30.0, 30.0}};
+    for (int i = 0; i < 7; ++i) shaping.shapes["Button " + std::to_string(i)] = {.ramp = 0.2};
+    shaping.derived["Lean"] = {.from = {"RTrigger", "LTrigger"}, .combine = Combine::difference};
+    shaping.derived["Pull"] = {.from = {"RTrigger"}, .above = 0.5, .hysteresis = 0.05};
+    shaping.derived["Both"] = {.from = {"RButtonBottom", "RButtonRight"}, .combine = Combine::sum};
+    shaping.derived["Most"] = {.from = {"Lean", "LStickX"}, .combine = Combine::max};
+    shaping.shapes["Lean"] = {.range = ValueRange{0.0, 100.0}, .ramp = 0.3};
+    return shaping;
+}
+
+class ShapedGamepadFrame : public GamepadFrame {
+public:
+    explicit ShapedGamepadFrame(const MovingJoystick& joystick) : GamepadFrame(joystick) {
+        pad().set_shaping(twenty_shapes_four_derived(), std::chrono::milliseconds(10));
+    }
 };
 
 enum class Timing { with_move, without_move };
@@ -134,7 +174,7 @@ void frames(benchmark::State& state, const PadShape& shape, Timing timing) {
         side();
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    if constexpr (std::is_same_v<Side, GamepadFrame>) state.counters["records"] = static_cast<double>(side.records);
+    if constexpr (std::is_base_of_v<GamepadFrame, Side>) state.counters["records"] = static_cast<double>(side.records);
 }
 
 std::string benchmark_name(const PadShape& shape, Timing timing, const char* side) {
@@ -167,6 +207,20 @@ void print_ratio(const bench::RunTimes& times, const PadShape& shape, Timing tim
                 *gamepad / *bare, timing == Timing::with_move ? " (goal <= 3)" : "");
 }
 
+void print_shaping_ratio(const bench::RunTimes& times, Timing timing) {
+    const auto at = [&](const char* side) {
+        const std::string name = benchmark_name(XBOX_PAD, timing, side);
+        return timing == Timing::with_move ? times.cpu(name) : times.real(own_work_run_name(name));
+    };
+    const auto shaped = at("gamepad_shaped");
+    const auto plain = at("gamepad");
+    if (!shaped || !plain) return;
+    std::printf("xbox pad, %s: 20 shapes and 4 derived parameters %.0f ns/frame, without them %.0f ns/frame, "
+                "ratio %.2f (goal <= 1.1)\n",
+                timing == Timing::with_move ? "with the shared move" : "own work only", *shaped, *plain,
+                *shaped / *plain);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -184,10 +238,15 @@ int main(int argc, char** argv) {
                                                       frames<BareSdlReads>, *shape, timing);
             auto* gamepad = benchmark::RegisterBenchmark(benchmark_name(*shape, timing, "gamepad").c_str(),
                                                          frames<GamepadFrame>, *shape, timing);
+            std::vector<benchmark::internal::Benchmark*> runs = {bare, gamepad};
+            if (shape == &XBOX_PAD) {
+                runs.push_back(benchmark::RegisterBenchmark(benchmark_name(*shape, timing, "gamepad_shaped").c_str(),
+                                                            frames<ShapedGamepadFrame>, *shape, timing));
+            }
             if (timing == Timing::without_move) {
                 // Manual time counts each side's own work only; a shorter minimum keeps the untimed
                 // moves from stretching the run to minutes.
-                for (auto* b : {bare, gamepad}) b->UseManualTime()->MinTime(OWN_WORK_MIN_SECONDS);
+                for (auto* b : runs) b->UseManualTime()->MinTime(OWN_WORK_MIN_SECONDS);
             }
         }
     }
@@ -195,6 +254,7 @@ int main(int argc, char** argv) {
         for (const PadShape* shape : {&XBOX_PAD, &LARGE_PAD}) {
             for (Timing timing : {Timing::with_move, Timing::without_move}) print_ratio(times, *shape, timing);
         }
+        for (Timing timing : {Timing::with_move, Timing::without_move}) print_shaping_ratio(times, timing);
     });
     SDL_Quit();
     return 0;

@@ -1,6 +1,7 @@
 #include "files/token_store.hpp"
 
 #include "files/data_folder.hpp"
+#include "files/read_failure.hpp"
 #include "platform/paths.hpp"
 #include "platform/private_files.hpp"
 #include "ombrixapi/log.hpp"
@@ -40,14 +41,7 @@ std::optional<std::string> read_file(std::string_view file_name) {
     try {
         content = platform::read_regular_file(path, READ_FILE_LIMIT);
     } catch (const std::system_error& error) {
-        std::string reason = describe(error.code(), path);
-        if (error.code() == std::errc::too_many_symbolic_link_levels)
-            reason = quoted + " is a symbolic link; it is not followed";
-        else if (error.code() == std::errc::invalid_argument)
-            reason = quoted + " is not a regular file";
-        else if (error.code() == std::errc::file_too_large)
-            reason = quoted + " is larger than " + std::to_string(READ_FILE_LIMIT) + " bytes";
-        ombrixapi::log_line("Error reading file: " + reason);
+        ombrixapi::log_line("Error reading file: " + read_failure(error.code(), path, READ_FILE_LIMIT));
         return std::nullopt;
     }
     if (!ombrixapi::is_valid_utf8(content)) {

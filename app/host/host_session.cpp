@@ -6,13 +6,14 @@ namespace vorivaver {
 
 void HostSession::new_client() {
     parameter_inserted_ = false;
-    inserted_ids_.clear();
+    inserted_.clear();
     rest_owed_.clear();  // this client never learnt those parameters
 }
 
 void HostSession::need_definitions(const Definitions& definitions) {
     const bool all_in = std::all_of(definitions.begin(), definitions.end(), [this](const ombrixapi::LiveParameter& definition) {
-        return inserted_ids_.contains(definition.id);
+        const auto inserted = inserted_.find(definition.id);
+        return inserted != inserted_.end() && inserted->second == definition;
     });
     // Another model's ids, or a set's, would reach a host that never learnt them.
     if (!all_in) parameter_inserted_ = false;
@@ -20,7 +21,7 @@ void HostSession::need_definitions(const Definitions& definitions) {
 }
 
 void HostSession::definitions_inserted(const Definitions& definitions) {
-    for (const auto& definition : definitions) inserted_ids_.insert(definition.id);
+    for (const auto& definition : definitions) inserted_[definition.id] = definition;
     parameter_inserted_ = true;
     whole_state_owed_ = true;
 }

@@ -2,8 +2,8 @@
 // What the current client has been told about the held controller, so that the host always
 // holds the controller's true state:
 //   - which definitions it has inserted, and whether those of the held controller are all
-//     among them (`parameter_inserted`): values go only to a client that has their
-//     definitions;
+//     among them as they are now (`parameter_inserted`; a shape can change a parameter's
+//     range): values go only to a client that has their definitions;
 //   - whether it is owed the whole state: every input's current value, sent in place of the
 //     frame's change list after each insertion, for each newly held controller and when the
 //     parameter sets change;
@@ -15,7 +15,7 @@
 #include "ombrixapi/records.hpp"
 
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 namespace vorivaver {
@@ -29,9 +29,9 @@ public:
     /// counts as inserted and no rest is owed to it.
     void new_client();
 
-    /// The held controller now offers `definitions`: newly held, or its parameter sets
-    /// changed. Where the client lacks any of them, they are to be inserted before the next
-    /// values; either way the whole state is owed.
+    /// The held controller now offers `definitions`: newly held, or its parameter sets or
+    /// shapes changed. Where the client lacks any of them, or has one otherwise defined,
+    /// they are to be inserted before the next values; either way the whole state is owed.
     void need_definitions(const Definitions& definitions);
 
     /// Whether the held controller's definitions are inserted through the current client.
@@ -56,7 +56,7 @@ public:
 
 private:
     bool parameter_inserted_ = false;
-    std::unordered_set<std::string> inserted_ids_;  // every definition inserted through the current client
+    std::unordered_map<std::string, ombrixapi::LiveParameter> inserted_;  // by id, as inserted through the current client
     bool whole_state_owed_ = false;
     Values rest_owed_;
 };

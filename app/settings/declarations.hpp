@@ -67,6 +67,9 @@ struct Docs {
     std::vector<std::string_view> comment;
     /// The settings reference's meaning of a key (of a table of free keys: of its entries).
     std::string_view meaning;
+    /// What the template and the reference's TOML show as the key's value, in place of its
+    /// default (of a key that has none, or whose default is no good example).
+    std::string_view example;
 };
 
 /// The declarations as the template and the settings reference show them, in their order.
@@ -230,8 +233,11 @@ public:
         if (out.tables.empty()) out.tables.emplace_back();
         auto& lines = out.tables.back().lines;
         for (const std::string_view line : docs.comment) lines.push_back({std::string(line), false});
-        lines.push_back({std::string(name) + " = " + kind_.toml(initial), true});
-        out.rows.push_back({at.in_reference, kind_.toml(initial), docs.meaning});
+        // A kind writes no TOML for a value it has none for (a key not given): "none".
+        const std::string value = kind_.toml(initial);
+        lines.push_back({std::string(name) + " = " + (docs.example.empty() ? value : std::string(docs.example)), true});
+        out.rows.push_back({at.in_reference, value.empty() ? std::nullopt : std::optional<std::string>(value),
+                            docs.meaning});
     }
     bool is_table() const override { return false; }
 
@@ -399,6 +405,8 @@ public:
         /// A key for the template's example of an entry; none: the template has the table's
         /// header and comment alone.
         std::string_view example;
+        /// The most entries taken; those after are refused. 0: no bound.
+        std::size_t most = 0;
     };
 
     explicit FreeKeys(ReaderOf<V> entry, Options options = {}) : entry_(std::move(entry)), options_(std::move(options)) {}
@@ -409,8 +417,14 @@ public:
             return refuse_whole(value, earlier, into, path, reading,
                                 "must be a table ([" + path + "]), not " + described(value));
         Map read;
+        std::size_t entries = 0;
         for (const FileValue::Entry& entry : value.entries) {
             const std::string at = free_key_path(path, entry.key);
+            if (options_.most > 0 && ++entries > options_.most) {
+                reading.refuse(entry.value, at, "is one entry more than " + std::to_string(options_.most) +
+                                                    " in [" + path + "]: it is left out", "");
+                continue;
+            }
             const V* kept = nullptr;
             if (earlier) {
                 if (const auto found = earlier->find(entry.key); found != earlier->end()) kept = &found->second;

@@ -51,6 +51,12 @@ std::string Number::toml(double value) const {
     return text;
 }
 
+Taken<OptionalNumber::Value> OptionalNumber::take(const FileValue& value) const {
+    Taken<double> taken = number.take(value);
+    if (!taken.value) return {};
+    return {Value(*taken.value), {}};
+}
+
 Taken<bool> Flag::take(const FileValue& value) const {
     if (value.kind != FileValue::Kind::flag) return {};
     return {value.flag, {}};

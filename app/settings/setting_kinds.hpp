@@ -6,6 +6,7 @@
 #include "settings/nearest_name.hpp"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,6 +24,17 @@ struct Number {
     std::string needed() const;                   ///< "a number from 0 to 0.9"
     std::string shown(double value) const;        ///< "0.2", "0"
     std::string toml(double value) const;         ///< "0.2", "0.0"
+};
+
+/// A number from `min` to `max` that may be left out: none until the file gives one.
+struct OptionalNumber {
+    using Value = std::optional<double>;
+    Number number;
+
+    Taken<Value> take(const FileValue& value) const;
+    std::string needed() const { return number.needed(); }
+    std::string shown(const Value& value) const { return value ? number.shown(*value) : "none"; }
+    std::string toml(const Value& value) const { return value ? number.toml(*value) : ""; }  ///< none: no TOML
 };
 
 /// true or false.

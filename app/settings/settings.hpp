@@ -8,8 +8,11 @@
 #include "language.hpp"
 #include "gamepad/dead_zones.hpp"
 #include "gamepad/parameter_sets.hpp"
+#include "gamepad/shaping.hpp"
 
 #include <cstddef>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,6 +49,12 @@ struct Settings {
     DeadZones dead_zone;  ///< [dead_zone] and [dead_zone.parameters]
     WindowSettings window;
     ParameterSets parameters;  ///< [parameters]: every set off by default
+    /// [shape."ID"]: how the value of a parameter id is bent on its way; none by default.
+    std::map<std::string, Shape, std::less<>> shape;
+    /// [derived."ID"]: parameters made of others; none by default.
+    std::map<std::string, Derivation, std::less<>> derived;
+
+    ShapingSettings shaping() const { return {shape, derived}; }
 
     friend bool operator==(const Settings&, const Settings&) = default;
 };
@@ -54,5 +63,8 @@ struct Settings {
 inline constexpr double MAX_DEAD_ZONE = 0.9;
 /// The most entries of `prefer` and of `ignore`: each attached controller is compared with them.
 inline constexpr std::size_t MAX_CONTROLLER_NAMES = 64;
+/// The most [shape."ID"] and [derived."ID"] tables: each is computed every frame.
+inline constexpr std::size_t MAX_SHAPES = 256;
+inline constexpr std::size_t MAX_DERIVED = 64;
 
 }  // namespace vorivaver

@@ -2,6 +2,7 @@
 
 #include "settings/setting_kinds.hpp"
 #include "gamepad/parameter_ids.hpp"
+#include "ombrixapi/json_text.hpp"
 
 namespace vorivaver {
 
@@ -69,7 +70,7 @@ auto parameters() {
         {"standard", &ParameterSets::standard, set,
          Docs{{"The controller's buttons and sticks under one set of names on every system and connection,",
                "from SDL's game controller mappings (\"PadA\", \"PadLeftX\", ...). A gamecontrollerdb.txt beside",
-               "this file adds mappings (read when the program starts)."},
+               "this file adds mappings (read when a set first needs them)."},
               "the standard set below: the same names on every system and connection"}},
         {"sticks", &ParameterSets::sticks, set,
          Docs{{"Each stick's direction (degrees) and strength (0 to 1)."},
@@ -85,6 +86,117 @@ auto parameters() {
     });
 }
 
+// [a, b]: two finite numbers with a < b, each within MAX_RANGE_END of 0; none until given.
+struct SentRange {
+    using Value = std::optional<ValueRange>;
+
+    setting::Taken<Value> take(const FileValue& value) const {
+        if (value.kind != FileValue::Kind::list || value.items.size() != 2) return {};
+        double ends[2] = {};
+        for (std::size_t i = 0; i < 2; ++i) {
+            const FileValue& item = value.items[i];
+            if (item.kind == FileValue::Kind::integer)
+                ends[i] = static_cast<double>(item.integer);
+            else if (item.kind == FileValue::Kind::real)
+                ends[i] = item.real;
+            else
+                return {};
+        }
+        const ValueRange range{ends[0], ends[1]};
+        if (!is_sendable_range(range)) return {};
+        return {Value(range), {}};
+    }
+    std::string needed() const { return "two numbers [a, b] with a < b, each from -1000000 to 1000000"; }
+    std::string shown(const Value& range) const {
+        if (!range) return "none";
+        return "[" + ombrixapi::format_real(range->min) + ", " + ombrixapi::format_real(range->max) + "]";
+    }
+    std::string toml(const Value& range) const {
+        if (!range) return "";  // none: no TOML
+        const setting::Number number;
+        return "[" + number.toml(range->min) + ", " + number.toml(range->max) + "]";
+    }
+};
+
+// One parameter id or two, in quotes; one alone may stand without a list.
+struct SourceIds {
+    using Value = std::vector<std::string>;
+
+    setting::Taken<Value> take(const FileValue& value) const {
+        const setting::Taken<Value> texts = LIST.take(value);
+        if (!texts.value || texts.value->empty() || (value.kind == FileValue::Kind::list && value.items.size() > 2))
+            return {};
+        return texts;
+    }
+    std::string needed() const { return "one parameter id or two in quotes"; }
+    std::string shown(const Value& ids) const { return LIST.shown(ids); }
+    std::string toml(const Value& ids) const { return ids.empty() ? "" : LIST.toml(ids); }
+
+    static constexpr setting::TextList LIST{"parameter ids", 2};
+};
+
+auto shape() {
+    const auto entry = std::make_shared<const Table<Shape>>(std::vector<Key<Shape>>{
+        {"invert", &Shape::invert, setting::Flag{},
+         Docs{{"Mirror the value within its range."},
+              "mirrors the value within its range: a stick's -0.5 is sent as 0.5, a trigger's 0.2 as 0.8. The id "
+              "is any the plugin sends: a raw id (`\"Axis 0\"`), a profile name (`\"LStickX\"`), a set's "
+              "(`\"PadLeftTrigger\"`) or a derived one"}},
+        {"curve", &Shape::curve, setting::Number{MIN_CURVE, MAX_CURVE},
+         Docs{{"0.2 to 5: the response curve's exponent; 1 is linear, 2 gives finer control near the rest."},
+              "0.2 to 5: the exponent of the response curve on the distance from the rest; with 2, half the "
+              "travel sends a quarter of it"}},
+        {"full_at", &Shape::full_at, setting::Number{MIN_FULL_AT, 1.0},
+         Docs{{"0.1 to 1: the travel (after the dead zone) that already counts as full travel."},
+              "0.1 to 1: the share of the travel, after the dead zone, that already sends the end of the range; "
+              "with 0.9 a worn stick that stops short still reaches it"}},
+        {"range", &Shape::range, SentRange{},
+         Docs{{"The values sent for the two ends of the travel; also the definition's Min and Max."},
+              "`[a, b]`, a < b, each from -1000000 to 1000000: the values sent for the two ends of the travel "
+              "(`[0.0, 30.0]` sends a stick's centre as 15), which also become the definition's Min and Max, its "
+              "Base what the rest becomes; without it, the parameter's own range",
+              "[-1.0, 1.0]"}},
+        {"ramp", &Shape::ramp, setting::Number{0.0, MAX_RAMP_SECONDS},
+         Docs{{"0 to 10 seconds: how long the sent value takes to cross the whole range (0: at once)."},
+              "0 to 10 seconds: how long the sent value takes to cross the whole range, moving a step each frame "
+              "towards the shaped value (a button eases in and out); 0 sends each value at once"}},
+    });
+    return std::make_shared<const setting::FreeKeys<Shape>>(
+        entry, setting::FreeKeys<Shape>::Options{.example = "\"LStickX\"", .most = MAX_SHAPES});
+}
+
+auto derived() {
+    const setting::Choice<Combine> combine{
+        {{"difference", Combine::difference}, {"sum", Combine::sum}, {"max", Combine::max}}};
+    const auto entry = std::make_shared<const Table<Derivation>>(std::vector<Key<Derivation>>{
+        Key<Derivation>{"from", &Derivation::from, SourceIds{},
+                        Docs{{"One parameter id, or two."},
+                             "one parameter id or two, read before their own shapes; the derived parameter is defined "
+                             "after the sets' parameters, in the group \"vORivaver\", its range following from "
+                             "theirs",
+                             "[\"PadRightTrigger\", \"PadLeftTrigger\"]"}}
+            .required(),
+        Key<Derivation>{"combine", &Derivation::combine, combine,
+                        Docs{{"With two ids: \"difference\" (first minus second), \"sum\" or \"max\"."},
+                             "with two ids: `\"difference\"` (the first minus the second), `\"sum\"` or `\"max\"`; "
+                             "two 0-to-1 triggers give -1 to 1, 0 to 2 and 0 to 1"}}
+            .only_when([](const Derivation& read) { return read.from.size() == 2; }, "applies only with two ids in from"),
+        {"above", &Derivation::above, setting::OptionalNumber{{-MAX_RANGE_END, MAX_RANGE_END}},
+         Docs{{"Optional: 1 while the value is above this, else 0 (a trigger as a button)."},
+              "optional: the parameter is 1 while the value is above this, else 0 (a trigger half pulled as a button)",
+              "0.5"}},
+        Key<Derivation>{"hysteresis", &Derivation::hysteresis, setting::Number{0.0, MAX_HYSTERESIS},
+                        Docs{{"With above: switches on at above + hysteresis and off below above − hysteresis (0 to "
+                              "0.5)."},
+                             "0 to 0.5, with above: on once the value reaches above + hysteresis, off once it falls "
+                             "below above - hysteresis, so that it does not flicker at the threshold",
+                             "0.05"}}
+            .only_when([](const Derivation& read) { return read.above.has_value(); }, "applies only with above"),
+    });
+    return std::make_shared<const setting::FreeKeys<Derivation>>(
+        entry, setting::FreeKeys<Derivation>::Options{.example = "\"Lean\"", .most = MAX_DERIVED});
+}
+
 }  // namespace
 
 const Table<Settings>& settings_declared() {
@@ -94,6 +206,8 @@ const Table<Settings>& settings_declared() {
         {"window", &Settings::window, window()},
         {"parameters", &Settings::parameters, parameters(),
          Docs{{"Sets of parameters beyond the controller's raw inputs, each off until set to true."}, {}}},
+        {"shape", &Settings::shape, shape()},
+        {"derived", &Settings::derived, derived()},
     });
     return table;
 }

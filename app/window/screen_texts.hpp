@@ -29,8 +29,12 @@ struct ScreenTexts {
     std::string_view more_values_title;
     /// On that page when the sets turned on offer nothing for the controller held.
     std::string_view no_more_values;
+    /// On that page: the key that measures the dead zone.
+    std::string_view measure_key;
     /// The window's title while the settings file is refused.
     std::string_view settings_refused_title;
+    /// The window's title while the dead zone is measured.
+    std::string_view measuring_title;
 };
 
 const ScreenTexts& screen_texts(Language language);

@@ -139,11 +139,17 @@ void showParameterSets(Canvas& screen, const Gamepad& gamepad, Language language
     screen.fill_background();
     screen.draw_text(texts.more_values_title, 10, 10);
     screen.draw_text(std::string(texts.name) + gamepad.name, 10, 30);
-    const auto values = gamepad.parameter_set_values();
-    // Sets turned on that found nothing on this controller: their log lines say why.
-    if (values.empty() && gamepad.parameter_sets().any()) screen.draw_text(texts.no_more_values, READING_X, FIRST_ROW_Y);
-    std::string text;
+    screen.draw_text(texts.measure_key, LABEL_X, 30);
+    auto values = gamepad.parameter_set_values();
     int row = 0;
+    // Sets turned on that found nothing on this controller: their log lines say why.
+    if (values.empty() && gamepad.parameter_sets().any()) {
+        screen.draw_text(texts.no_more_values, READING_X, FIRST_ROW_Y);
+        ++row;
+    }
+    const auto shaped = gamepad.shaped_parameter_values();
+    values.insert(values.end(), shaped.begin(), shaped.end());
+    std::string text;
     for (const auto& value : values) {
         text.assign(value.id);
         text += ": ";

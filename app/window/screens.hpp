@@ -16,7 +16,7 @@ class Gamepad;
 
 /// Every character outside ASCII that the screens' own texts use: a font fit for the
 /// status window provides all of them.
-inline constexpr std::u32string_view SCREEN_CHARACTERS = U"あいかがくこさしせだつてでにのまりるをんイグゲットドパプポムラン・ー中事値入初前力加効号名実戻接有期源番確続行見認追電項";
+inline constexpr std::u32string_view SCREEN_CHARACTERS = U"あいかがくこさしせだつてでにのまりるをんイグゲゾットデドパプポムラン・ー中事値入初前力加効号名実戻接有期測源番確続行見認追電項";
 
 /// "Connecting" with a list of things to check and, when a failure is recorded, "Error"
 /// with its message text below (drawn even when the text is empty). The list names
@@ -35,9 +35,11 @@ void showNoGamepadMessage(Canvas& screen, Language language = Language::ja);
 void showPad(Canvas& screen, const Gamepad& gamepad, Language language = Language::ja, bool more_values = false);
 
 /// The page of the parameter sets' values: its title naming the key back to the pad screen,
-/// the gamepad's name, then "{id}: {value}" for each value of the sets turned on, from
-/// y = 55, 20 pixels apart, in two columns (x = 10, then x = 200). Reals with three decimals.
-/// Sets turned on that offer no value for this gamepad say so at (10, 55).
+/// the gamepad's name with the key of the dead zone measure at (200, 30), then
+/// "{id}: {value}" for each value of the sets turned on, then of each derived and shaped
+/// parameter, as sent, from y = 55, 20 pixels apart, in two columns (x = 10, then x = 200).
+/// Reals with three decimals. Sets turned on that offer no value for this gamepad say so at
+/// (10, 55).
 void showParameterSets(Canvas& screen, const Gamepad& gamepad, Language language = Language::ja);
 
 }  // namespace vorivaver

@@ -27,9 +27,17 @@ void ShownScreen::set_settings_refused(bool refused, bool language_chosen) {
     show_title();
 }
 
+void ShownScreen::set_measuring(bool measuring) {
+    if (measuring == measuring_) return;
+    measuring_ = measuring;
+    show_title();
+}
+
 void ShownScreen::show_title() {
     const std::string_view title =
-        settings_refused_ ? screen_texts(language_chosen_ ? language_ : Language::en).settings_refused_title : APP_NAME;
+        measuring_          ? screen_texts(language_).measuring_title
+        : settings_refused_ ? screen_texts(language_chosen_ ? language_ : Language::en).settings_refused_title
+                            : APP_NAME;
     if (title == title_) return;
     title_ = title;
     screen_.set_title(title);
@@ -52,20 +60,24 @@ void ShownScreen::pad(const Gamepad& gamepad, bool readings_changed) {
     // Another gamepad is only ever taken after the no-gamepad screen, so an unchanged pad
     // screen is always that of this gamepad.
     const ParameterSets& sets = gamepad.parameter_sets();
-    if (shown_ == Screen::pad && !readings_changed && shown_power_ == gamepad.power && shown_sets_ == sets) return;
-    if (!sets.any()) sets_page_ = false;
+    const bool more = sets.any() || gamepad.has_shaped_parameters();
+    if (shown_ == Screen::pad && !readings_changed && shown_power_ == gamepad.power && shown_sets_ == sets &&
+        shown_more_ == more)
+        return;
+    if (!more) sets_page_ = false;
     if (sets_page_) {
         showParameterSets(screen_, gamepad, language_);
     } else {
-        showPad(screen_, gamepad, language_, sets.any());
+        showPad(screen_, gamepad, language_, more);
     }
     shown_ = Screen::pad;
     shown_power_ = gamepad.power;
     shown_sets_ = sets;
+    shown_more_ = more;
 }
 
 void ShownScreen::toggle_page() {
-    if (!shown_sets_.any()) return;
+    if (!shown_more_) return;
     sets_page_ = !sets_page_;
     repaint();
 }

@@ -27,12 +27,12 @@ public:
     void no_gamepad();
     /// The pad screen of `gamepad`; `readings_changed` tells whether its last read changed
     /// any reading (its power and parameter sets are compared here). While a parameter set
-    /// is on, the pad screen names the key to the page of the sets' values, and that page is
-    /// shown instead once the key has been pressed.
+    /// is on or a parameter is derived or shaped, the pad screen names the key to the page
+    /// of those values, and that page is shown instead once the key has been pressed.
     void pad(const Gamepad& gamepad, bool readings_changed);
 
     /// The key between the pad screen and the page of the sets' values was pressed: the
-    /// other one is shown from the next pad screen on. Nothing while no set is on.
+    /// other one is shown from the next pad screen on. Nothing while that page has nothing.
     void toggle_page();
 
     /// A window event arrived: the next screen is drawn whatever it shows.
@@ -45,6 +45,9 @@ public:
     /// language when the file chose it (`language_chosen`), else in English, which more
     /// readers of a file with a mistake can read.
     void set_settings_refused(bool refused, bool language_chosen);
+    /// Whether the window's title says that the dead zone is being measured; while it is,
+    /// that is what the title says.
+    void set_measuring(bool measuring);
 
 private:
     enum class Screen { none, connecting, no_gamepad, pad };
@@ -58,9 +61,11 @@ private:
     bool settings_refused_ = false;
     bool language_chosen_ = false;
     std::string_view title_;  // the window's title as set
+    bool measuring_ = false;
     RecordedError shown_error_;  // of the connecting screen shown
     std::string shown_power_;    // of the pad screen shown
     ParameterSets shown_sets_;   // of the pad screen shown
+    bool shown_more_ = false;    // whether the pad screen shown has more values on the page
     bool sets_page_ = false;     // the sets' values instead of the inputs
 };
 

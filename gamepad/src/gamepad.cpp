@@ -52,6 +52,7 @@ void Gamepad::update() {
     preBalls.assign(balls.begin(), balls.end());
     read_inputs();
     read_sets(true);
+    shaping_.read([this](const ParameterRef& ref) { return unshaped_value(ref); });
 }
 
 void Gamepad::set_dead_zones(DeadZones zones) {
@@ -71,6 +72,7 @@ void Gamepad::read_inputs() {
         ids_ = make_parameter_ids(config, static_cast<int>(axis.size()), static_cast<int>(btns.size()),
                                   static_cast<int>(hats.size()), static_cast<int>(balls.size()));
         plan_dead_zones();
+        if (!shaping_settings_.empty()) plan_shaping(false);
     }
     apply_dead_zones();
 }

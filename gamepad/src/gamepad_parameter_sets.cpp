@@ -8,12 +8,15 @@ namespace {
 
 using Profile = oSConfig::GameControllerConfig;
 
-// Turns one set on (made by `make`) or off (its values at rest added to `resting`).
+// Turns one set on (made by `make`) or off (its values at rest, shaped ones as shaped,
+// added to `resting`).
 template <typename Set, typename Make>
-void turn(std::optional<Set>& set, bool on, std::vector<ombrixapi::LiveParameterValue>& resting, Make make) {
+void turn(std::optional<Set>& set, bool on, const Shaping& shaping, std::vector<ombrixapi::LiveParameterValue>& resting,
+          Make make) {
     if (on && !set) make(set);
     if (!on && set) {
         set->list().append_resting(resting);
+        shaping.append_resting_of(set->list(), resting);
         set.reset();
     }
 }
@@ -22,11 +25,11 @@ void turn(std::optional<Set>& set, bool on, std::vector<ombrixapi::LiveParameter
 
 std::vector<ombrixapi::LiveParameterValue> Gamepad::set_parameter_sets(ParameterSets sets) {
     std::vector<ombrixapi::LiveParameterValue> resting;
-    turn(standard_, sets.standard, resting, [&](auto& set) {
+    turn(standard_, sets.standard, shaping_, resting, [&](auto& set) {
         set.emplace(*js);
         set->read(dead_zones_.sticks);
     });
-    turn(sticks_, sets.sticks, resting, [&](auto& set) {
+    turn(sticks_, sets.sticks, shaping_, resting, [&](auto& set) {
         const bool left_paired = axis_named(ids_, Profile::L_STICK_X_NAME) && axis_named(ids_, Profile::L_STICK_Y_NAME);
         const bool right_paired = axis_named(ids_, Profile::R_STICK_X_NAME) && axis_named(ids_, Profile::R_STICK_Y_NAME);
         // A stick the profile does not pair comes from the standard layout, where there is one.
@@ -41,9 +44,14 @@ std::vector<ombrixapi::LiveParameterValue> Gamepad::set_parameter_sets(Parameter
         set.emplace(left, right);
         set->read(stick(true), stick(false));
     });
-    turn(battery_, sets.battery, resting, [&](auto& set) { set.emplace(power, guid); });
-    turn(motion_, sets.motion, resting, [&](auto& set) { set.emplace(*js, guid); });
+    turn(battery_, sets.battery, shaping_, resting, [&](auto& set) { set.emplace(power, guid); });
+    turn(motion_, sets.motion, shaping_, resting, [&](auto& set) { set.emplace(*js, guid); });
+    const bool changed = !(sets == sets_);
     sets_ = sets;
+    if (changed && !shaping_settings_.empty()) {
+        const auto left = plan_shaping(false);
+        resting.insert(resting.end(), left.begin(), left.end());
+    }
     return resting;
 }
 
@@ -79,10 +87,20 @@ std::array<const ParameterList*, 4> Gamepad::set_lists() const {
     return {list_of(standard_), list_of(sticks_), list_of(battery_), list_of(motion_)};
 }
 
+std::array<ParameterList*, 4> Gamepad::set_lists() {
+    const auto list_of = [](auto& set) -> ParameterList* { return set ? &set->list() : nullptr; };
+    return {list_of(standard_), list_of(sticks_), list_of(battery_), list_of(motion_)};
+}
+
 std::vector<ombrixapi::LiveParameterValue> Gamepad::parameter_set_values() const {
     std::vector<ombrixapi::LiveParameterValue> values;
-    for (const ParameterList* list : set_lists())
-        if (list) list->append_values(values);
+    for (const ParameterList* list : set_lists()) {
+        if (!list) continue;
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const auto sent = shaping_.sent_value(list->id(i));
+            values.push_back({list->id(i), sent ? ombrixapi::Number{*sent} : list->value(i)});
+        }
+    }
     return values;
 }
 

@@ -55,19 +55,20 @@ std::size_t count_changed(const std::vector<std::optional<Reading>>& previous, c
     return count;
 }
 
+// A shaped id's value is the shaping's to send.
 void add_value(std::vector<LiveParameterValue>& out, const InputIds& ids, Number value) {
-    out.push_back({ids.generic, value});
-    if (ids.named) out.push_back({*ids.named, value});
+    if (!ids.generic_shaped) out.push_back({ids.generic, value});
+    if (ids.named && !ids.named_shaped) out.push_back({*ids.named, value});
 }
 
 // A hat or ball: generic X and Y, then named X and Y.
 void add_pair(std::vector<LiveParameterValue>& out, const InputIds& x_ids, const InputIds& y_ids, IntPair value) {
     const Number x = std::int64_t{value.first};
     const Number y = std::int64_t{value.second};
-    out.push_back({x_ids.generic, x});
-    out.push_back({y_ids.generic, y});
-    if (x_ids.named) out.push_back({*x_ids.named, x});
-    if (y_ids.named) out.push_back({*y_ids.named, y});
+    if (!x_ids.generic_shaped) out.push_back({x_ids.generic, x});
+    if (!y_ids.generic_shaped) out.push_back({y_ids.generic, y});
+    if (x_ids.named && !x_ids.named_shaped) out.push_back({*x_ids.named, x});
+    if (y_ids.named && !y_ids.named_shaped) out.push_back({*y_ids.named, y});
 }
 
 enum class Kind { axis, hat, button, ball };
@@ -110,13 +111,16 @@ std::vector<LiveParameter> Gamepad::live_parameters() const {
     add_definitions(definitions, parameter_group, ids_, Half::generic);
     for (const ParameterList* list : set_lists())
         if (list) list->append_definitions(definitions, parameter_group);
+    shaping_.derived().append_definitions(definitions, parameter_group);
+    shaping_.reshape_definitions(definitions);
     return definitions;
 }
 
 std::vector<LiveParameterValue> Gamepad::updated_live_parameter_values() const {
     // One allocation for the whole list.
     const std::size_t most = most_records(count_changed(preAxis, axis), count_changed(preBtns, btns),
-                                          count_changed(preHats, hats), count_changed(preBalls, balls));
+                                          count_changed(preHats, hats), count_changed(preBalls, balls)) +
+                             shaping_.most_records();
     auto values = value_list(ids_, axis, hats, btns, balls, most, [this](Kind kind, std::size_t i) {
         switch (kind) {
             case Kind::axis: return changed(preAxis, axis, i);
@@ -128,15 +132,26 @@ std::vector<LiveParameterValue> Gamepad::updated_live_parameter_values() const {
     });
     for (const ParameterList* list : set_lists())
         if (list) list->append_changes(values);
+    shaping_.append_changes(values);
     return values;
 }
 
+std::vector<LiveParameterValue> Gamepad::motionable_presses() const {
+    std::vector<LiveParameterValue> presses;
+    for (std::size_t i = 0; i < btns.size(); ++i) {
+        if (btns[i] != 1 || !changed(preBtns, btns, i) || !ids_.buttons[i].named) continue;
+        if (oSConfig::is_motionable(*ids_.buttons[i].named)) presses.push_back({*ids_.buttons[i].named, std::int64_t{1}});
+    }
+    return presses;
+}
+
 std::vector<LiveParameterValue> Gamepad::live_parameter_values() const {
-    auto values =
-        value_list(ids_, axis, hats, btns, balls, most_records(axis.size(), btns.size(), hats.size(), balls.size()),
-                   [](Kind, std::size_t) { return true; });
+    auto values = value_list(ids_, axis, hats, btns, balls,
+                             most_records(axis.size(), btns.size(), hats.size(), balls.size()) + shaping_.most_records(),
+                             [](Kind, std::size_t) { return true; });
     for (const ParameterList* list : set_lists())
         if (list) list->append_values(values);
+    shaping_.append_values(values);
     return values;
 }
 
@@ -146,10 +161,12 @@ std::vector<LiveParameterValue> Gamepad::resting_live_parameter_values() const {
     const std::vector<int> released(btns.size(), 0);
     const std::vector<IntPair> still_balls(balls.size(), IntPair{0, 0});
     auto values = value_list(ids_, centred, still_hats, released, still_balls,
-                             most_records(axis.size(), btns.size(), hats.size(), balls.size()),
+                             most_records(axis.size(), btns.size(), hats.size(), balls.size()) +
+                                 shaping_.most_records(),
                              [](Kind, std::size_t) { return true; });
     for (const ParameterList* list : set_lists())
         if (list) list->append_resting(values);
+    shaping_.append_resting(values);
     return values;
 }
 

@@ -17,6 +17,13 @@ bool finite(const Vector3& v) {
 
 Vector3 widened(const SensorReading& reading) { return {reading[0], reading[1], reading[2]}; }
 
+// The sensor's latest reading, nothing when it has none or one no sensor could report.
+std::optional<SensorReading> reportable_reading(const JoystickReader& reader, SDL_SensorType type, double bound) {
+    auto reading = reader.sensor(type);
+    if (reading && !is_reportable(*reading, bound)) reading.reset();
+    return reading;
+}
+
 bool turned_on(JoystickReader& reader, SDL_SensorType type) {
     return reader.has_sensor(type) && reader.enable_sensor(type, true);
 }
@@ -40,6 +47,10 @@ double turn_rate(double radians_per_second) {
     const double degrees = radians_per_second * DEGREES_PER_RADIAN;
     if (std::isnan(degrees)) return degrees;
     return std::clamp(degrees, -double{MAX_TURN_RATE}, double{MAX_TURN_RATE}) + 0.0;
+}
+
+bool is_reportable(const SensorReading& reading, double bound) {
+    return std::all_of(reading.begin(), reading.end(), [bound](float value) { return std::fabs(value) <= bound; });
 }
 
 std::optional<Vector3> GravityFilter::next(const Vector3& reading) {
@@ -85,7 +96,7 @@ MotionParameters::~MotionParameters() {
 void MotionParameters::read() {
     std::size_t next = 0;
     if (accelerometer_) {
-        const auto reading = reader_.sensor(SDL_SENSOR_ACCEL);
+        const auto reading = reportable_reading(reader_, SDL_SENSOR_ACCEL, MAX_ACCELERATION);
         const auto gravity = reading ? gravity_.next(widened(*reading)) : std::nullopt;
         if (const auto tilt = gravity ? tilt_from_gravity(*gravity) : std::nullopt) {
             list_.set(next, tilt->x);
@@ -94,7 +105,7 @@ void MotionParameters::read() {
         next += 2;
     }
     if (gyroscope_) {
-        const auto reading = reader_.sensor(SDL_SENSOR_GYRO);
+        const auto reading = reportable_reading(reader_, SDL_SENSOR_GYRO, MAX_ROTATION_RATE);
         for (std::size_t axis = 0; axis < 3; ++axis)
             if (reading) list_.set(next + axis, turn_rate((*reading)[axis]));
         next += 3;

@@ -6,7 +6,7 @@
 namespace vorivaver {
 namespace {
 
-ombrixapi::Number rest(ParameterList::Kind kind) {
+ombrixapi::Number rest_of(ParameterList::Kind kind) {
     if (kind == ParameterList::Kind::whole) return std::int64_t{0};
     return 0.0;
 }
@@ -14,7 +14,7 @@ ombrixapi::Number rest(ParameterList::Kind kind) {
 }  // namespace
 
 void ParameterList::add(std::string id, std::int64_t min, std::int64_t max, Kind kind) {
-    entries_.push_back({std::move(id), min, max, kind, rest(kind), std::nullopt});
+    entries_.push_back({std::move(id), min, max, kind, rest_of(kind), std::nullopt});
 }
 
 void ParameterList::set(std::size_t index, double reading) {
@@ -26,6 +26,12 @@ void ParameterList::set(std::size_t index, double reading) {
     } else {
         entry.value = kept + 0.0;  // -0.0 would reach the wire as "-0.0"
     }
+}
+
+ombrixapi::Number ParameterList::rest(std::size_t index) const { return rest_of(entries_[index].kind); }
+
+void ParameterList::clear_shaped() {
+    for (Entry& entry : entries_) entry.shaped = false;
 }
 
 void ParameterList::keep_previous() {
@@ -40,15 +46,17 @@ void ParameterList::append_definitions(std::vector<ombrixapi::LiveParameter>& ou
 
 void ParameterList::append_changes(std::vector<ombrixapi::LiveParameterValue>& out) const {
     for (const Entry& entry : entries_)
-        if (entry.previous != entry.value) out.push_back({entry.id, entry.value});
+        if (!entry.shaped && entry.previous != entry.value) out.push_back({entry.id, entry.value});
 }
 
 void ParameterList::append_values(std::vector<ombrixapi::LiveParameterValue>& out) const {
-    for (const Entry& entry : entries_) out.push_back({entry.id, entry.value});
+    for (const Entry& entry : entries_)
+        if (!entry.shaped) out.push_back({entry.id, entry.value});
 }
 
 void ParameterList::append_resting(std::vector<ombrixapi::LiveParameterValue>& out) const {
-    for (const Entry& entry : entries_) out.push_back({entry.id, rest(entry.kind)});
+    for (const Entry& entry : entries_)
+        if (!entry.shaped) out.push_back({entry.id, rest_of(entry.kind)});
 }
 
 }  // namespace vorivaver

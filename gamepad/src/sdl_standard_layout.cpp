@@ -1,6 +1,8 @@
 // SdlJoystick's standard layout: the same joystick opened through SDL's game controller layer.
 #include "gamepad/joystick_reader.hpp"
 
+#include "gamepad/controller_mappings.hpp"
+
 #include "ombrixapi/log.hpp"
 
 #include <string>
@@ -26,6 +28,7 @@ bool SdlJoystick::open_standard_layout() {
         }
         controller_layer_ = true;
     }
+    add_extra_mappings();
     const int index = device_index(SDL_JoystickInstanceID(joystick_));
     if (index < 0 || !SDL_IsGameController(index)) return false;
     controller_ = SDL_GameControllerOpen(index);

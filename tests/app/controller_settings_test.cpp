@@ -1,10 +1,8 @@
 // The frame loop with a settings file: which controller it holds (prefer, ignore, Tab),
 // a change of hold as an unplug and a plug, dead zones on the wire, parameter sets turned
 // on and off, and a refused file shown in the window's title, all taken in while running.
-#include "frame_loop_fixture.hpp"
+#include "settings_loop_fixture.hpp"
 #include "settings/settings_template.hpp"
-
-#include <fstream>
 
 namespace {
 
@@ -23,75 +21,11 @@ std::string upper(std::string text) {
     return text;
 }
 
-class SettingsInTheLoop : public testsupport::FrameLoopFixture {
+class SettingsInTheLoop : public testsupport::SettingsLoopFixture {
 protected:
-    // The loop reads the settings file until it stops.
-    ~SettingsInTheLoop() override { stop_loop(); }
-
-    void write_settings(const std::string& text) {
-        std::filesystem::create_directories(settings_path.parent_path());
-        std::ofstream(settings_path, std::ios::binary | std::ios::trunc) << text;
-    }
-
-    void start(const std::string& text) {
-        write_settings(text);
-        settings.start();
-        start_host();
-        start_loop(&settings);
-    }
-
-    /// Writes the file and waits until the loop has taken it in, logging `expected_line`.
-    bool change_settings(const std::string& text, const std::string& expected_line) {
-        const auto logged_before = static_cast<std::ptrdiff_t>(log.lines().size());
-        write_settings(text);
-        return run_until([&] {
-                   return std::find(log.lines().begin() + logged_before, log.lines().end(), expected_line) !=
-                          log.lines().end();
-               }) &&
-               run_frames(2);
-    }
-
-    std::string read_line() const { return "Settings read from " + testsupport::utf8(settings_path); }
-
-    /// The methods received after the first `skip` requests.
-    std::vector<std::string> methods_after(std::size_t skip) const {
-        const auto all = host->received_methods();
-        return std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(skip), all.end());
-    }
-
-    std::vector<boost::json::array> values_sent_after(std::size_t skip) const {
-        std::vector<boost::json::array> sent;
-        for (const auto& text : texts_after(skip, "SetLiveParameterValues"))
-            sent.push_back(boost::json::parse(text).at("Data").at("LiveParameterValues").as_array());
-        return sent;
-    }
-
-    static bool all_at_rest(const boost::json::array& values) {
-        return std::all_of(values.begin(), values.end(), [](const boost::json::value& record) {
-            const auto& value = record.at("Value");
-            return value.is_double() ? value.get_double() == 0.0 : value.as_int64() == 0;
-        });
-    }
-
-    void press(SDL_Keycode sym, SDL_Scancode scancode) {
-        SDL_Event key{};
-        key.type = SDL_KEYDOWN;
-        key.key.windowID = SDL_GetWindowID(window.window());
-        key.key.keysym.sym = sym;
-        key.key.keysym.scancode = scancode;
-        SDL_PushEvent(&key);
-    }
     void press_tab() { press(SDLK_TAB, SDL_SCANCODE_TAB); }
 
     bool holds(const PadLayout& layout) { return run_until([&] { return loop->gamepad() && loop->gamepad()->name == layout.name; }); }
-
-    std::size_t lines_starting(const std::string& prefix) const {
-        return static_cast<std::size_t>(std::count_if(log.lines().begin(), log.lines().end(),
-                                                      [&](const std::string& line) { return line.rfind(prefix, 0) == 0; }));
-    }
-
-    const std::filesystem::path settings_path = data_home.app_directory() / "settings.toml";
-    vorivaver::SettingsFile settings{settings_path};
 };
 
 // Each way to keep the twin from being held, as a function of the two GUIDs.

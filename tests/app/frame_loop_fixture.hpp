@@ -107,6 +107,16 @@ protected:
         return found;
     }
 
+    /// A key pressed in the window.
+    void press(SDL_Keycode sym, SDL_Scancode scancode) {
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.windowID = SDL_GetWindowID(window.window());
+        key.key.keysym.sym = sym;
+        key.key.keysym.scancode = scancode;
+        SDL_PushEvent(&key);
+    }
+
     bool screen_shows(const std::string& text, int x, int y) const {
         return std::find(screen.texts.begin(), screen.texts.end(), DrawnText{text, x, y}) != screen.texts.end();
     }

@@ -300,6 +300,34 @@ TEST_F(FrameLoop, UnpluggingLogsTheControllerThatLeft) {
     }));
 }
 
+// D measures the held controller's rest for three seconds, the title saying so meanwhile,
+// and logs the dead zone that would hide its drift; a controller unplugged meanwhile ends it.
+TEST_F(FrameLoop, DMeasuresTheRestNoiseAndLogsTheDeadZoneThatHidesIt) {
+    auto pad = std::make_unique<VirtualJoystick>(XBOX);
+    start_host();
+    start_loop();
+    ASSERT_TRUE(run_until_bridging());
+    pad->set_axis(0, 1311);  // LStickX resting at 0.04
+    const std::string measuring = "vORivaver - デッドゾーンを測定中: コントローラーに触れないでください";
+    const std::string started = "Dead zone measure: leave the controller alone for three seconds";
+    press(SDLK_d, SDL_SCANCODE_D);
+    ASSERT_TRUE(run_until([&] { return log.contains(started); }));
+    EXPECT_EQ(screen.titles, std::vector<std::string>{measuring});
+    ASSERT_TRUE(run_until([&] { return screen.titles.back() == "vORivaver"; }));
+    EXPECT_TRUE(log.contains("Dead zone measure: left stick (LStickX, LStickY) drifted at most 0.040 from its centre: "
+                             "dead_zone.sticks = 0.05 hides it"));
+    EXPECT_TRUE(log.contains("Dead zone measure: Axis 2 (LTrigger) drifted at most 0.000 from its centre: "
+                             "dead_zone.axes = 0.00 hides it"));
+
+    log.clear();
+    press(SDLK_d, SDL_SCANCODE_D);
+    ASSERT_TRUE(run_until([&] { return log.contains(started); }));
+    pad.reset();
+    ASSERT_TRUE(run_until([&] { return screen.titles.back() == "vORivaver"; }));
+    EXPECT_TRUE(log.contains("Dead zone measure: the controller went before the measure ended"));
+    EXPECT_FALSE(log.contains_prefix("Dead zone measure: left stick"));
+}
+
 TEST_F(FrameLoop, AControllerOutAndInAgainWithinOneFrameIsFoundAgain) {
     auto pad = std::make_unique<VirtualJoystick>(XBOX);
     start_host();

@@ -123,6 +123,48 @@ TEST_F(MotionSet, TiltIsSmoothedAndBadReadingsNeverReachTheLists) {
     EXPECT_NEAR(std::get<double>(pad.live_parameter_values()[1].value), 30.0, 0.01) << "the tilt before stays";
 }
 
+// A reading no sensor could report (a spike of 1e30, infinity, a value just beyond 32 g or
+// 8000 degrees a second) is left out before the smoothing: the tilt and turn before it stay,
+// as if the frame had brought no reading, and the next good one goes on from them. A hard
+// knock within the sensors' scale is a motion.
+TEST_F(MotionSet, ReadingsNoSensorCouldReportAreLeftOutBeforeTheSmoothing) {
+    constexpr float INF = std::numeric_limits<float>::infinity();
+    pad.set_parameter_sets({.motion = true});
+    sensors.readings[SDL_SENSOR_GYRO] = {0.0F, 1.0F, 0.0F};
+    for (int i = 0; i < 40; ++i) pad.update();
+    const Values level = pad.live_parameter_values();
+    ASSERT_EQ(level[2], (LiveParameterValue{"PadTiltY", 0.0}));
+
+    const struct {
+        const char* what;
+        vorivaver::SensorReading accelerometer;
+        vorivaver::SensorReading gyroscope;
+    } faults[] = {
+        {"a spike", {1e30F, G, 0.0F}, {0.0F, 1e30F, 0.0F}},
+        {"infinite", {-INF, G, 0.0F}, {INF, 0.0F, 0.0F}},
+        {"just beyond the bounds", {0.0F, G, 33 * G}, {0.0F, 0.0F, 140.0F}},
+    };
+    for (const auto& fault : faults) {
+        SCOPED_TRACE(fault.what);
+        sensors.readings = {{SDL_SENSOR_ACCEL, fault.accelerometer}, {SDL_SENSOR_GYRO, fault.gyroscope}};
+        for (int frame = 0; frame < 3; ++frame) {
+            pad.update();
+            EXPECT_EQ(pad.updated_live_parameter_values(), Values{}) << "frame " << frame;
+        }
+        sensors.readings = {{SDL_SENSOR_ACCEL, {0.0F, G, 0.0F}}, {SDL_SENSOR_GYRO, {0.0F, 1.0F, 0.0F}}};
+        pad.update();
+        EXPECT_EQ(pad.live_parameter_values(), level) << "nothing of it kept";
+    }
+
+    sensors.readings = {{SDL_SENSOR_ACCEL, {0.0F, G, 31 * G}}, {SDL_SENSOR_GYRO, {0.0F, 1.0F, 139.0F}}};
+    pad.update();
+    const Values knock = pad.updated_live_parameter_values();
+    ASSERT_EQ(knock.size(), 2u);
+    EXPECT_EQ(knock[0].id, "PadTiltX");
+    EXPECT_GT(std::get<double>(knock[0].value), 45.0);
+    EXPECT_EQ(knock[1], (LiveParameterValue{"PadTurnZ", 1000.0})) << "capped";
+}
+
 // A virtual joystick has no sensors, touchpad or battery level: the sets offer nothing and
 // say so once each.
 TEST(MotionSetOnSdl, AVirtualJoystickGetsNoParametersAndOneLineEach) {

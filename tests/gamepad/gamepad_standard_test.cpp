@@ -1,5 +1,6 @@
 // The standard set on SDL's virtual joysticks of the game-controller type, which SDL gives a
 // mapping, and the sticks set on both kinds of stick pairing.
+#include "gamepad/controller_mappings.hpp"
 #include "gamepad/gamepad.hpp"
 #include "log_capture.hpp"
 #include "virtual_joystick.hpp"
@@ -123,6 +124,34 @@ TEST(StandardMapping, NamesOnlyTheInputsTheControllerHas) {
         EXPECT_EQ(ids_of(pad.live_parameters(), 3), (std::vector<std::string>{"PadLeftX", "PadLeftY", "PadA"}));
     }
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+// The program's extra mappings reach SDL when a set first needs the standard layout, and
+// only then: the source is asked once for the whole run.
+TEST(StandardMapping, ExtraMappingsAreHandedToSdlWhenASetFirstNeedsThem) {
+    VirtualJoystick joystick({.name = "Extra Mapped Pad", .axes = 2, .buttons = 1});
+    std::string guid = vorivaver::guid_text(SDL_JoystickGetDeviceGUID(joystick.device_index()));
+    guid.replace(4, 4, "0000");
+    const std::string mappings = "# a comment\n" + guid + ",Extra Mapped Pad,a:b0,leftx:a0,lefty:a1,platform:" +
+                                 SDL_GetPlatform() + ",\n";
+    int asked = 0;
+    vorivaver::set_mappings_source([&] {
+        ++asked;
+        return std::optional<std::string>(mappings);
+    });
+    {
+        Gamepad pad(joystick.open_reader(), GROUP);
+        pad.update();
+        EXPECT_EQ(asked, 0) << "no set needs them yet";
+        pad.set_parameter_sets({.standard = true});
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(ids_of(pad.live_parameters(), 3), (std::vector<std::string>{"PadLeftX", "PadLeftY", "PadA"}));
+    }
+    Gamepad again(joystick.open_reader(), GROUP);
+    again.set_parameter_sets({.standard = true});
+    EXPECT_EQ(asked, 1) << "once for the run";
+    EXPECT_EQ(ids_of(again.live_parameters(), 3), (std::vector<std::string>{"PadLeftX", "PadLeftY", "PadA"}));
+    vorivaver::set_mappings_source({});
 }
 
 TEST(StandardMapping, AJoystickWithoutOneGetsNoneAndOneLogLine) {

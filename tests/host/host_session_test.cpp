@@ -15,10 +15,11 @@ using vorivaver::HostSession;
 using Step = std::function<void(HostSession&)>;
 using Ids = std::vector<std::string>;
 
-HostSession::Definitions definitions_of(const Ids& ids) {
+// Each from -1 to `max` (a shape may give an id another range).
+HostSession::Definitions definitions_of(const Ids& ids, std::int64_t max = 1) {
     HostSession::Definitions definitions;
     for (const auto& id : ids)
-        definitions.push_back({.id = id, .group = "vORivaver", .base = std::int64_t{0}, .max = std::int64_t{1},
+        definitions.push_back({.id = id, .group = "vORivaver", .base = std::int64_t{0}, .max = max,
                                .min = std::int64_t{-1}, .repeat = false});
     return definitions;
 }
@@ -39,6 +40,9 @@ Ids ids_of(const HostSession::Values& values) {
 const Step new_client = [](HostSession& session) { session.new_client(); };
 Step holds(const Ids& ids) {
     return [definitions = definitions_of(ids)](HostSession& session) { session.need_definitions(definitions); };
+}
+Step holds_reshaped(const Ids& ids) {
+    return [definitions = definitions_of(ids, 100)](HostSession& session) { session.need_definitions(definitions); };
 }
 Step inserted(const Ids& ids) {
     return [definitions = definitions_of(ids)](HostSession& session) { session.definitions_inserted(definitions); };
@@ -74,6 +78,8 @@ TEST(HostSession, WhatTheClientHasBeenTold) {
          {holds({"A", "B"}), inserted({"A", "B"}), state_sent, holds({"B"})}, true, true, {}, {"A", "B"}},
         {"an id the client lacks needs the definitions again",
          {holds({"A", "B"}), inserted({"A", "B"}), state_sent, holds({"A", "B", "C"})}, false, true, {}, {"A", "B"}},
+        {"an id defined anew is inserted again",
+         {holds({"A", "B"}), inserted({"A", "B"}), state_sent, holds_reshaped({"A", "B"})}, false, true, {}, {"A", "B"}},
         {"ids inserted for an earlier controller still count",
          {holds({"A"}), inserted({"A"}), holds({"C"}), inserted({"C"}), state_sent, holds({"A", "C"})}, true, true, {},
          {"A", "B"}},

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -44,7 +45,7 @@ const std::string TEMPLATE = R"(# vORivaver's settings. Every setting below is c
 # Sets of parameters beyond the controller's raw inputs, each off until set to true.
 # The controller's buttons and sticks under one set of names on every system and connection,
 # from SDL's game controller mappings ("PadA", "PadLeftX", ...). A gamecontrollerdb.txt beside
-# this file adds mappings (read when the program starts).
+# this file adds mappings (read when a set first needs them).
 # standard = false
 # Each stick's direction (degrees) and strength (0 to 1).
 # sticks = false
@@ -55,28 +56,75 @@ const std::string TEMPLATE = R"(# vORivaver's settings. Every setting below is c
 # Bluetooth into a report mode that other programs reading them through older interfaces do
 # not understand until the pad is switched off and on again.
 # motion = false
+
+# [shape."LStickX"]
+# Mirror the value within its range.
+# invert = false
+# 0.2 to 5: the response curve's exponent; 1 is linear, 2 gives finer control near the rest.
+# curve = 1.0
+# 0.1 to 1: the travel (after the dead zone) that already counts as full travel.
+# full_at = 1.0
+# The values sent for the two ends of the travel; also the definition's Min and Max.
+# range = [-1.0, 1.0]
+# 0 to 10 seconds: how long the sent value takes to cross the whole range (0: at once).
+# ramp = 0.0
+
+# [derived."Lean"]
+# One parameter id, or two.
+# from = ["PadRightTrigger", "PadLeftTrigger"]
+# With two ids: "difference" (first minus second), "sum" or "max".
+# combine = "difference"
+# Optional: 1 while the value is above this, else 0 (a trigger as a button).
+# above = 0.5
+# With above: switches on at above + hysteresis and off below above − hysteresis (0 to 0.5).
+# hysteresis = 0.05
 )";
 
 TEST(SettingsTemplate, IsTheTextUsersHave) { EXPECT_EQ(vorivaver::settings_template(), TEMPLATE); }
 
-TEST(SettingsTemplate, WithEverySettingUncommentedReadsAsTheDefaults) {
+// The template's text with its settings uncommented: with `examples`, the example tables
+// too (their headers and keys), else only the settings of the tables that are there.
+std::string uncommented(bool examples, int& settings) {
     std::istringstream lines{std::string(vorivaver::settings_template())};
-    std::string uncommented;
-    int settings = 0;
-    for (std::string text; std::getline(lines, text);) {
-        if (std::regex_match(text, std::regex("# [a-z_]+ = .*"))) {
-            text.erase(0, 2);
+    std::string text;
+    bool in_example = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("[")) in_example = false;
+        if (line.starts_with("# [")) {
+            in_example = true;
+            if (examples) line.erase(0, 2);
+        } else if (std::regex_match(line, std::regex("# [a-z_]+ = .*")) && (examples || !in_example)) {
+            line.erase(0, 2);
             ++settings;
         }
-        uncommented += text + "\n";
+        text += line + "\n";
     }
+    return text;
+}
+
+TEST(SettingsTemplate, WithEverySettingUncommentedReadsAsTheDefaults) {
+    int settings = 0;
+    const std::string text = uncommented(false, settings);
     EXPECT_EQ(settings, 9) << "prefer, ignore, sticks, axes, language, standard, sticks, battery, motion";
-    const auto reading = vorivaver::read_settings(uncommented, Settings{});
+    const auto reading = vorivaver::read_settings(text, Settings{});
     EXPECT_FALSE(reading.syntax_error) << reading.syntax_error->reason;
     EXPECT_TRUE(reading.refused.empty()) << reading.refused.front().setting;
     Settings defaults;
     defaults.window.language = vorivaver::DEFAULT_LANGUAGE;  // said, as the default
     EXPECT_EQ(reading.settings, defaults);
+}
+
+TEST(SettingsTemplate, ItsExamplesUncommentedReadAsWhatTheyShow) {
+    int settings = 0;
+    const auto reading = vorivaver::read_settings(uncommented(true, settings), Settings{});
+    EXPECT_FALSE(reading.syntax_error) << reading.syntax_error->reason;
+    EXPECT_TRUE(reading.refused.empty()) << reading.refused.front().setting << " " << reading.refused.front().reason;
+    EXPECT_EQ(settings, 9 + 5 + 4);
+    EXPECT_EQ(reading.settings.shape, (std::map<std::string, vorivaver::Shape, std::less<>>{
+                                          {"LStickX", {.range = vorivaver::ValueRange{-1.0, 1.0}}}}));
+    EXPECT_EQ(reading.settings.derived,
+              (std::map<std::string, vorivaver::Derivation, std::less<>>{
+                  {"Lean", {.from = {"PadRightTrigger", "PadLeftTrigger"}, .above = 0.5, .hysteresis = 0.05}}}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -225,15 +226,16 @@ TEST(ParameterSetsPage, TheKeySwitchesToTheValuesInTwoColumns) {
     shown.toggle_page();
     canvas.texts.clear();
     shown.pad(gamepad, false);
-    ASSERT_EQ(canvas.texts.size(), 2u + 26u + 4u);
+    ASSERT_EQ(canvas.texts.size(), 3u + 26u + 4u);
     EXPECT_EQ(canvas.texts[0], (DrawnText{"追加の値 (P: 入力に戻る)", 10, 10}));
     EXPECT_EQ(canvas.texts[1], (DrawnText{"名前: Standard Pad", 10, 30}));
-    EXPECT_EQ(canvas.texts[2], (DrawnText{"PadLeftX: 1.000", 10, 55}));
-    EXPECT_EQ(canvas.texts[2 + 6], (DrawnText{"PadA: 0", 10, 175}));
-    EXPECT_EQ(canvas.texts[2 + 21], (DrawnText{"PadMisc1: 0", 10, 475}));
-    EXPECT_EQ(canvas.texts[2 + 22], (DrawnText{"PadPaddle1: 0", 200, 55})) << "the second column";
-    EXPECT_EQ(canvas.texts[2 + 26], (DrawnText{"LStickAngle: 0.000", 200, 135}));
-    EXPECT_EQ(canvas.texts[2 + 28], (DrawnText{"LStickStrength: 1.000", 200, 175}));
+    EXPECT_EQ(canvas.texts[2], (DrawnText{"D: デッドゾーンを測る", 200, 30}));
+    EXPECT_EQ(canvas.texts[3], (DrawnText{"PadLeftX: 1.000", 10, 55}));
+    EXPECT_EQ(canvas.texts[3 + 6], (DrawnText{"PadA: 0", 10, 175}));
+    EXPECT_EQ(canvas.texts[3 + 21], (DrawnText{"PadMisc1: 0", 10, 475}));
+    EXPECT_EQ(canvas.texts[3 + 22], (DrawnText{"PadPaddle1: 0", 200, 55})) << "the second column";
+    EXPECT_EQ(canvas.texts[3 + 26], (DrawnText{"LStickAngle: 0.000", 200, 135}));
+    EXPECT_EQ(canvas.texts[3 + 28], (DrawnText{"LStickStrength: 1.000", 200, 175}));
 
     shown.toggle_page();
     canvas.texts.clear();
@@ -249,7 +251,52 @@ TEST(ParameterSetsPage, SetsThatOfferNothingSaySo) {
     vorivaver::showParameterSets(canvas, gamepad);
     EXPECT_EQ(canvas.texts, (Table{{"追加の値 (P: 入力に戻る)", 10, 10},
                                    {"名前: Trackball Pad", 10, 30},
+                                   {"D: デッドゾーンを測る", 200, 30},
                                    {"このゲームパッドに追加の値がありません (vorivaver.log)", 10, 55}}));
+}
+
+// Derived and shaped parameters open the page as a set does: it lists them as sent.
+TEST(ParameterSetsPage, ListsDerivedAndShapedParametersAsSent) {
+    VirtualPad pad({.name = "Xbox 360 Controller", .axes = 6, .buttons = 11, .hats = 1});
+    pad.set_button(0, 1);
+    vorivaver::Gamepad gamepad = pad.gamepad();
+    vorivaver::ShapingSettings shaping;
+    shaping.derived["Jump"] = {.from = {"RButtonBottom"}};
+    shaping.shapes["LStickX"] = {.range = vorivaver::ValueRange{0.0, 100.0}};
+    gamepad.set_shaping(shaping, std::chrono::milliseconds(10));
+    gamepad.update();
+    RecordingCanvas canvas;
+    vorivaver::ShownScreen shown(canvas, 22022);
+    shown.pad(gamepad, false);
+    EXPECT_NE(std::find(canvas.texts.begin(), canvas.texts.end(), DrawnText{"P: 追加の値", 200, 30}), canvas.texts.end());
+
+    shown.toggle_page();
+    canvas.texts.clear();
+    shown.pad(gamepad, false);
+    EXPECT_EQ(canvas.texts, (Table{{"追加の値 (P: 入力に戻る)", 10, 10},
+                                   {"名前: Xbox 360 Controller", 10, 30},
+                                   {"D: デッドゾーンを測る", 200, 30},
+                                   {"Jump: 1", 10, 55},
+                                   {"LStickX: 50.000", 10, 75}}));
+}
+
+// While the dead zone is measured the title says so, in the screens' language, whatever
+// else it would say.
+TEST(ShownScreen, TheTitleSaysWhileTheDeadZoneIsMeasured) {
+    RecordingCanvas canvas;
+    vorivaver::ShownScreen shown(canvas, 22022);
+    shown.set_measuring(true);
+    shown.set_settings_refused(true, false);
+    shown.set_measuring(false);
+    shown.set_settings_refused(false, false);
+    shown.set_language(vorivaver::Language::en);
+    shown.set_measuring(true);
+    EXPECT_EQ(canvas.titles, (std::vector<std::string>{
+                                 "vORivaver - デッドゾーンを測定中: コントローラーに触れないでください",
+                                 "vORivaver - settings.toml has a mistake (see vorivaver.log)",
+                                 "vORivaver",
+                                 "vORivaver - measuring the dead zone: leave the controller alone",
+                             }));
 }
 
 // Each screen in English: the same texts' meaning at the same places, and in the same order.
@@ -290,11 +337,14 @@ TEST(EnglishScreens, SayTheSameAtTheSamePlaces) {
          {{"Name: Xbox 360 Controller", 10, 10}, {"Power: " + gamepad.power, 10, 30}, {"P: more values", 200, 30}}},
         {"the sets' values",
          [&](vorivaver::Canvas& c, vorivaver::Language l) { vorivaver::showParameterSets(c, gamepad, l); },
-         {{"More values (P: back to the inputs)", 10, 10}, {"Name: Xbox 360 Controller", 10, 30}}},
+         {{"More values (P: back to the inputs)", 10, 10},
+          {"Name: Xbox 360 Controller", 10, 30},
+          {"D: measure the dead zone", 200, 30}}},
         {"the sets' values when they offer none",
          [&](vorivaver::Canvas& c, vorivaver::Language l) { vorivaver::showParameterSets(c, without_sticks, l); },
          {{"More values (P: back to the inputs)", 10, 10},
           {"Name: Trackball Pad", 10, 30},
+          {"D: measure the dead zone", 200, 30},
           {"This gamepad has no more values (vorivaver.log)", 10, 55}}},
     };
     for (const Screen& screen : screens) {

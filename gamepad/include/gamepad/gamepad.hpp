@@ -9,7 +9,8 @@
 // "RButtonTop", "DpadX"); both carry the same value.
 //
 // The parameter sets turned on (parameter_sets.hpp) follow the raw inputs in every list,
-// in the order standard, sticks, battery, motion.
+// in the order standard, sticks, battery, motion; the derived parameters follow them, and the
+// shaped ones come last in the value lists (shaping.hpp).
 
 #include "gamepad/battery_parameters.hpp"
 #include "gamepad/dead_zones.hpp"
@@ -18,11 +19,13 @@
 #include "gamepad/os_config.hpp"
 #include "gamepad/parameter_ids.hpp"
 #include "gamepad/parameter_sets.hpp"
+#include "gamepad/shaping.hpp"
 #include "gamepad/standard_parameters.hpp"
 #include "gamepad/stick_parameters.hpp"
 #include "ombrixapi/records.hpp"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -53,29 +56,51 @@ public:
     /// Turns parameter sets on or off (none is on until set). A set turned on finds what
     /// the controller has at once (a log line says what it lacks) and is read at once, its
     /// values in the next lists; returns the values at rest of the sets turned off, which
-    /// leave every list.
+    /// leave every list (a shaped one at its shaped rest), and what the shaping, planned
+    /// anew, lets go (see set_shaping).
     std::vector<ombrixapi::LiveParameterValue> set_parameter_sets(ParameterSets sets);
     const ParameterSets& parameter_sets() const { return sets_; }
-    /// The current values of the sets' parameters, in list order.
+    /// The current values of the sets' parameters, in list order (a shaped one as sent).
     std::vector<ombrixapi::LiveParameterValue> parameter_set_values() const;
+
+    /// Shapes and derived parameters (none until set), from the next lists on: planned for
+    /// what the controller offers now (a log line for each that cannot apply), and again
+    /// whenever the sets change. A ramp moves one step a frame of `frame`. Returns what the
+    /// host should get for what left: derived parameters at rest, ids no longer shaped at
+    /// their value without a shape.
+    std::vector<ombrixapi::LiveParameterValue> set_shaping(ShapingSettings shaping, std::chrono::duration<double> frame);
+    const ShapingSettings& shaping() const { return shaping_settings_; }
+    /// What a page of values shows beside the sets' (parameter_set_values): the derived
+    /// parameters' values and those of the shaped raw inputs, as sent.
+    std::vector<ombrixapi::LiveParameterValue> shaped_parameter_values() const;
+    /// Whether any parameter is derived or shaped.
+    bool has_shaped_parameters() const { return shaping_.most_records() > 0; }
 
     /// The definitions of every input: named ones first, then generic ones; within each,
     /// axes, buttons, hats (X then Y), balls (X then Y). The Gamepad's group, Base 0, Max 1,
-    /// Min -1 (0 for buttons), Repeat false. Then those of the sets turned on, with their ranges.
+    /// Min -1 (0 for buttons), Repeat false. Then those of the sets turned on, with their
+    /// ranges, then the derived parameters'. A shaped one has its shaped range and rest.
     std::vector<ombrixapi::LiveParameter> live_parameters() const;
 
     /// The values of the inputs whose reading differs from the previous one: axes, hats,
     /// buttons, balls (in that order), each generic id then its named id. A changed hat or
-    /// ball sends both directions. Axis values are reals, the others integers. Changes
+    /// ball sends both directions. Axis values are reals, the others integers. Then the
+    /// sets' and the derived parameters' changes, then those of the shaped ids (reals). Changes
     /// nothing: without an update() between them, two calls return equal lists.
     std::vector<ombrixapi::LiveParameterValue> updated_live_parameter_values() const;
+
+    /// The motion-starting face buttons (oSConfig::MOTIONABLE_BUTTONS) pressed at the last
+    /// update, as the change list carries them without shapes ({name, 1} by button index):
+    /// motions follow a press, whatever a shape makes of the value sent.
+    std::vector<ombrixapi::LiveParameterValue> motionable_presses() const;
 
     /// The current reading of every input, in the order and form of the change list: what
     /// a host that has just received the definitions needs to hold the controller's state.
     std::vector<ombrixapi::LiveParameterValue> live_parameter_values() const;
 
-    /// Every input at rest (axes 0.0, buttons 0, hats and balls 0 and 0), in the order and
-    /// form of the change list: what the host should hold once the controller is gone.
+    /// Every input at rest (axes 0.0, buttons 0, hats and balls 0 and 0; a shaped one at
+    /// its Base), in the order and form of the change list: what the host should hold once
+    /// the controller is gone.
     std::vector<ombrixapi::LiveParameterValue> resting_live_parameter_values() const;
 
     std::unique_ptr<JoystickReader> js;  ///< every reading comes from it; held for the Gamepad's life
@@ -106,6 +131,15 @@ private:
     std::optional<StickReading> stick(bool left) const;
     /// Each set's list in list order, null for a set that is off.
     std::array<const ParameterList*, 4> set_lists() const;
+    std::array<ParameterList*, 4> set_lists();
+
+    /// The controller's parameter (raw or a set's) of that id.
+    std::optional<KnownParameter> find_parameter(std::string_view id);
+    /// A parameter's current value before its shape.
+    double unshaped_value(const ParameterRef& ref) const;
+    /// Plans the shaping anew for the parameters there are now; what left, as set_shaping.
+    /// Without `settings_changed`, only mistakes the plan before did not meet are logged.
+    std::vector<ombrixapi::LiveParameterValue> plan_shaping(bool settings_changed);
 
     // One axis's zone; an axis with a partner is zoned together with it as a stick.
     struct AxisZone {
@@ -121,6 +155,9 @@ private:
     std::optional<StickParameters> sticks_;
     std::optional<BatteryParameters> battery_;
     std::optional<MotionParameters> motion_;
+    ShapingSettings shaping_settings_;
+    double frame_seconds_ = 0.0;
+    Shaping shaping_;
 };
 
 }  // namespace vorivaver

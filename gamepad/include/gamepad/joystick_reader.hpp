@@ -108,8 +108,9 @@ public:
     std::pair<int, int> ball(int index) override;
 
     /// Starts SDL's game controller layer (its mappings: the built-in database,
-    /// SDL_GAMECONTROLLERCONFIG and the file SDL_GAMECONTROLLERCONFIG_FILE names) for this
-    /// reader's life, and opens the joystick through it when a mapping matches.
+    /// SDL_GAMECONTROLLERCONFIG and the extra mappings of controller_mappings.hpp, added
+    /// here the first time) for this reader's life, and opens the joystick through it when a
+    /// mapping matches.
     bool open_standard_layout() override;
     bool has_standard_axis(SDL_GameControllerAxis axis) const override;
     bool has_standard_button(SDL_GameControllerButton button) const override;

@@ -6,6 +6,7 @@
 #include "gamepad/parameter_list.hpp"
 
 #include <array>
+#include <numbers>
 #include <optional>
 
 namespace vorivaver {
@@ -28,6 +29,17 @@ std::optional<Tilt> tilt_from_gravity(const Vector3& gravity);
 /// a value that is not finite stays so (and is kept out of the parameters).
 double turn_rate(double radians_per_second);
 inline constexpr int MAX_TURN_RATE = 1000;
+
+/// The most a controller's accelerometer (m/s²) and gyroscope (radians per second) report on
+/// any axis: twice the widest full scales of the sensors in game controllers (16 g, 4000
+/// degrees per second), so that a reading at full scale passes whatever its calibration. A
+/// reading beyond them, or not finite, is a fault of the report rather than a motion: it is
+/// left out before the smoothing, so one spike cannot hold the tilt.
+inline constexpr double MAX_ACCELERATION = 2 * 16 * 9.80665;
+inline constexpr double MAX_ROTATION_RATE = 2 * 4000 * std::numbers::pi / 180;
+
+/// Whether each of the reading's values is finite and within ±`bound`.
+bool is_reportable(const SensorReading& reading, double bound);
 
 /// Smooths the accelerometer's readings so that a held pad does not shimmer: each reading
 /// moves the kept gravity a fixed share of the way (about 30 ms to settle at 100 readings

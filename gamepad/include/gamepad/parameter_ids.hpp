@@ -16,6 +16,9 @@ namespace vorivaver {
 struct InputIds {
     std::string generic;
     std::optional<std::string> named;
+    /// Whether the shaping sends that id's value (shaping.hpp), not the input's lists.
+    bool generic_shaped = false;
+    bool named_shaped = false;
 };
 
 /// Ids by input kind and index; a hat or ball has one entry per direction (X, Y).

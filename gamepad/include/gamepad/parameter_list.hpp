@@ -27,7 +27,17 @@ public:
 
     std::size_t size() const { return entries_.size(); }
     const std::string& id(std::size_t index) const { return entries_[index].id; }
+    std::int64_t min(std::size_t index) const { return entries_[index].min; }
+    std::int64_t max(std::size_t index) const { return entries_[index].max; }
+    Kind kind(std::size_t index) const { return entries_[index].kind; }
     const ombrixapi::Number& value(std::size_t index) const { return entries_[index].value; }
+    /// What the parameter at `index` rests at: 0 of its kind.
+    ombrixapi::Number rest(std::size_t index) const;
+
+    /// Marks the parameter as sent by the shaping (shaping.hpp): it keeps its definition
+    /// here and leaves the value lists below.
+    void set_shaped(std::size_t index, bool shaped) { entries_[index].shaped = shaped; }
+    void clear_shaped();
 
     /// Sets the reading of the parameter at `index`.
     void set(std::size_t index, double reading);
@@ -37,10 +47,11 @@ public:
 
     /// Definitions with `group`, Base 0, Repeat false, in the order added.
     void append_definitions(std::vector<ombrixapi::LiveParameter>& out, const std::string& group) const;
-    /// The values that differ from the previous ones (or have none).
+    /// The values that differ from the previous ones (or have none); shaped ones aside.
     void append_changes(std::vector<ombrixapi::LiveParameterValue>& out) const;
+    /// Every value, shaped ones aside.
     void append_values(std::vector<ombrixapi::LiveParameterValue>& out) const;
-    /// Every parameter at 0.
+    /// Every parameter at 0, shaped ones aside.
     void append_resting(std::vector<ombrixapi::LiveParameterValue>& out) const;
 
 private:
@@ -51,6 +62,7 @@ private:
         Kind kind;
         ombrixapi::Number value;
         std::optional<ombrixapi::Number> previous;
+        bool shaped = false;
     };
 
     std::vector<Entry> entries_;
