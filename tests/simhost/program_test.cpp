@@ -8,6 +8,7 @@
 #include "ombrixapi/ombrix_request.hpp"
 
 #include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
 
 #include <gtest/gtest.h>
 
@@ -94,8 +95,10 @@ TEST(SimHostProgram, ServesTheFixtureFileItIsGiven) {
     stop(child, SIGINT);
 }
 
-// Its port or its view's port taken by a host already running: it names that place and the
-// system's reason, nothing of the libraries inside it.
+// Its port or its view's port taken by a host already running, or by another program that
+// asked for no sharing either: it names that place and the system's reason, nothing of the
+// libraries inside it. (Windows would let a socket asking to reuse its address share such a
+// port.)
 TEST(SimHostProgram, SaysWhichPortIsTakenAndEndsWithStatusOne) {
     ChildProcess first(program(), {"--port", "0", "--view", "0"});
     ASSERT_TRUE(first.wait_for_line([](const std::string& line) { return line.starts_with("live view on "); }));
@@ -103,9 +106,16 @@ TEST(SimHostProgram, SaysWhichPortIsTakenAndEndsWithStatusOne) {
     std::string view_port;
     for (const auto& line : first.lines())
         if (line.starts_with("live view on http://127.0.0.1:")) view_port = line.substr(30, line.size() - 31);
+    boost::asio::io_context context;
+    boost::asio::ip::tcp::acceptor other_program(context);
+    other_program.open(boost::asio::ip::tcp::v4());
+    other_program.bind({boost::asio::ip::address_v4::loopback(), 0});
+    other_program.listen();
+    const std::string other_port = std::to_string(other_program.local_endpoint().port());
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
         {{"--port", std::to_string(port)}, "127.0.0.1:" + std::to_string(port) + ": "},
         {{"--port", "0", "--view", view_port}, "127.0.0.1:" + view_port + " (live view): "},
+        {{"--port", other_port}, "127.0.0.1:" + other_port + ": "},
     };
     for (const auto& [arguments, place] : cases) {
         ChildProcess second(program(), arguments);
