@@ -130,13 +130,37 @@ TEST(SimHostProgram, SaysWhichPortIsTakenAndEndsWithStatusOne) {
     stop(first, SIGTERM);
 }
 
+// What the view's buttons do, typed on the console: the model selected is what
+// GetCurrentModelId answers.
+TEST(SimHostProgram, TheConsoleSelectsTheCurrentModel) {
+    ChildProcess child(program(), {"--port", "0"}, {}, ChildProcess::Input::piped);
+    ASSERT_TRUE(child.wait_for_line([](const std::string& line) { return line.starts_with("listening on "); }));
+    boost::asio::io_context context;
+    ombrixapi::OmbrixRequest client(listening_port(child), "127.0.0.1");
+    EXPECT_EQ(testsupport::run_coroutine(context, client.get_current_model_id()), boost::json::value("model-aster"));
+
+    ASSERT_TRUE(child.write_input("select model-brio\n"));
+    EXPECT_TRUE(child.wait_for_exact_line("model model-brio selected"));
+    EXPECT_EQ(testsupport::run_coroutine(context, client.get_current_model_id()), boost::json::value("model-brio"));
+
+    ASSERT_TRUE(child.write_input("select model-ghost\nselect\nfrobnicate\n"));
+    EXPECT_TRUE(child.wait_for_exact_line(
+        R"(no model "model-ghost" is shown; the models shown: model-aster, model-brio (current))"));
+    EXPECT_TRUE(child.wait_for_exact_line(
+        R"(the models shown: model-aster, model-brio (current); type "select MODEL_ID" to select one)"));
+    EXPECT_TRUE(
+        child.wait_for_exact_line(R"(unknown command "frobnicate": type "enable", "disable" or "select MODEL_ID")"));
+    EXPECT_EQ(testsupport::run_coroutine(context, client.get_current_model_id()), boost::json::value("model-brio"));
+    stop(child, SIGTERM);
+}
+
 TEST(SimHostProgram, HelpExplainsEveryOption) {
     ChildProcess child(program(), {"--help"});
     EXPECT_EQ(child.wait_for_exit(), 0);
     std::string text;
     for (const auto& line : child.lines()) text += line + "\n";
     for (const char* option : {"--port N", "--address A", "--enable MODE", "immediately", "after:MS", "manual",
-                               "--fixture FILE", "--print", "--view PORT", "--help"})
+                               "--fixture FILE", "--print", "--view PORT", "--help", "select MODEL_ID"})
         EXPECT_NE(text.find(option), std::string::npos) << option;
     // What keeps it safe, and what gives that up.
     EXPECT_NE(text.find("Origin header (HTTP 403)"), std::string::npos);
