@@ -97,8 +97,8 @@ TEST(SimHostProgram, ServesTheFixtureFileItIsGiven) {
 
 // Its port or its view's port taken by a host already running, or by another program that
 // asked for no sharing either: it names that place and the system's reason, nothing of the
-// libraries inside it. (Windows would let a socket asking to reuse its address share such a
-// port.)
+// libraries inside it. (Windows would let a socket that asks to reuse its address share
+// such a port.)
 TEST(SimHostProgram, SaysWhichPortIsTakenAndEndsWithStatusOne) {
     ChildProcess first(program(), {"--port", "0", "--view", "0"});
     ASSERT_TRUE(first.wait_for_line([](const std::string& line) { return line.starts_with("live view on "); }));
@@ -117,13 +117,15 @@ TEST(SimHostProgram, SaysWhichPortIsTakenAndEndsWithStatusOne) {
         {{"--port", "0", "--view", view_port}, "127.0.0.1:" + view_port + " (live view): "},
         {{"--port", other_port}, "127.0.0.1:" + other_port + ": "},
     };
+    const std::string in_use = boost::system::error_code(boost::asio::error::address_in_use).message();
     for (const auto& [arguments, place] : cases) {
         ChildProcess second(program(), arguments);
         EXPECT_EQ(second.wait_for_exit(), 1) << place;
         ASSERT_EQ(second.error_lines().size(), 1u) << place;
         const std::string message = second.error_lines().front();
-        EXPECT_TRUE(message.starts_with("ombrix-stage-sim: cannot listen on " + place)) << message;
-        EXPECT_GT(message.size(), ("ombrix-stage-sim: cannot listen on " + place).size()) << "and why: " << message;
+        // The system's reason is that the address is in use, not that access is denied (as
+        // Windows says to a socket that asks to share a port it may not share).
+        EXPECT_EQ(message, "ombrix-stage-sim: cannot listen on " + place + in_use);
         EXPECT_EQ(message.find('['), std::string::npos) << message;
         EXPECT_EQ(message.find(".hpp"), std::string::npos) << message;
     }
