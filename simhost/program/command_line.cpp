@@ -114,9 +114,15 @@ Options:
   --view PORT      also serve a live view at http://127.0.0.1:PORT/ (always on this
                    machine only; 0 picks a free port): open it in a web browser to see
                    the plugins, every live parameter as a moving bar, the motions and
-                   requests as they come and the scene, and to enable or disable the
-                   plugins with a button
+                   requests as they come and the scene (each model's place, colours and
+                   active expressions, the items shown), to enable or disable the
+                   plugins with a button and to select the current model
   --help           show this text
+
+Commands typed on standard input, whatever --enable says:
+  enable, disable  enable or disable the registered plugins
+  select MODEL_ID  select the model MODEL_ID, as a user does in the host: GetCurrentModelId
+                   answers it from then on ("select" alone lists the models shown)
 
 It refuses WebSocket connections that carry an Origin header (HTTP 403): web browsers
 send one, so a web page cannot talk to it; plugins send none.

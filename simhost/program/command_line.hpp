@@ -15,7 +15,8 @@ inline constexpr std::uint16_t DEFAULT_PORT = 22022;
 
 struct ProgramOptions {
     HostOptions host;
-    /// `--enable manual`: enabling is typed on standard input.
+    /// `--enable manual`: enabling is typed on standard input, and the program says so at
+    /// its start (the console takes its commands in every mode).
     bool enable_by_console = false;
     std::optional<std::string> fixture_file;
     bool help = false;

@@ -2,6 +2,7 @@
 
 #include <boost/asio/post.hpp>
 
+#include <csignal>
 #include <iostream>
 #include <mutex>
 #include <thread>
@@ -17,6 +18,11 @@ struct ConsoleCommands::Shared {
 
 ConsoleCommands::ConsoleCommands(boost::asio::any_io_executor executor, std::function<void(const std::string&)> handler)
     : shared_(std::make_shared<Shared>()) {
+#ifdef SIGTTIN
+    // Started in the background of a shell with job control, a read of the terminal would
+    // stop the whole host (SIGTTIN). Ignored, the read fails instead and the console ends.
+    std::signal(SIGTTIN, SIG_IGN);
+#endif
     shared_->executor = std::move(executor);
     shared_->handler = std::move(handler);
     std::thread([shared = shared_] {

@@ -3,8 +3,11 @@
 #include "arguments.hpp"
 #include "command_line.hpp"
 #include "console_commands.hpp"
+#include "host_commands.hpp"
 
 #include "simhost/simulated_host.hpp"
+
+#include "ombrixapi/utils.hpp"
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/signal_set.hpp>
@@ -75,19 +78,15 @@ int main(int argc, char** argv) {
         context.stop();
     });
 
-    std::optional<program::ConsoleCommands> console;
-    if (options.enable_by_console) {
+    if (options.enable_by_console)
         std::cout << "type \"enable\" or \"disable\" to enable or disable the registered plugins" << std::endl;
-        console.emplace(context.get_executor(), [&](const std::string& line) {
-            if (line == "enable") {
-                host->set_enabled(true);
-            } else if (line == "disable") {
-                host->set_enabled(false);
-            } else if (!line.empty()) {
-                std::cout << "unknown command \"" << line << "\": type \"enable\" or \"disable\"" << std::endl;
-            }
+    // Model ids and the user's own line come back in what the console says: written as the
+    // host writes its log, control characters escaped.
+    const program::ConsoleCommands console(context.get_executor(), [&](const std::string& line) {
+        program::carry_out_command(*host, line, [](std::string_view text) {
+            std::cout << ombrixapi::printable_text(text) << std::endl;
         });
-    }
+    });
 
     context.run();
     return 0;

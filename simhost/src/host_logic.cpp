@@ -122,10 +122,11 @@ void HostLogic::closed(int connection) {
     if (observer_) observer_->connection_closed(connection);
 }
 
-object HostLogic::scene_listing() {
-    object listing = *scene_.answer("GetModels", {});
-    listing["Items"] = std::move(scene_.answer("GetItems", {})->at("Items"));
-    return listing;
+bool HostLogic::select_model(std::string_view model_id) {
+    if (!scene_.select_model(model_id)) return false;
+    hooks_.log("model " + std::string(model_id) + " selected");
+    if (observer_) observer_->scene_touched();
+    return true;
 }
 
 void HostLogic::add_script(std::string method, Script script) { scripts_.emplace_back(std::move(method), std::move(script)); }

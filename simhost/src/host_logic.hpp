@@ -43,8 +43,9 @@ public:
     Registration& registration() { return registration_; }
     const LiveParameters& live_parameters() const { return live_parameters_; }
     const Scene& scene() const { return scene_; }
-    /// {"Models": [...], "Items": [...]} as GetModels and GetItems answer them.
-    boost::json::object scene_listing();
+    /// The simulated user selects the shown model `model_id`, and the host logs it; false,
+    /// and nothing changes, when no model shown has that id.
+    bool select_model(std::string_view model_id);
     /// `observer` hears of every change from now on; null: nobody does. It must outlive
     /// this logic or be replaced first.
     void set_observer(HostObserver* observer) { observer_ = observer; }

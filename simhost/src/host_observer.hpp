@@ -27,7 +27,8 @@ public:
     /// A live parameter's value differs from the one kept before.
     virtual void live_parameter_changed(const std::string& id, const boost::json::value& value) = 0;
     virtual void motion_started(const StartedMotion& motion) = 0;
-    /// A scene request was answered: the models or items may have changed.
+    /// A scene request was answered, or the user selected a model: the models, the items or
+    /// the current model may have changed.
     virtual void scene_touched() = 0;
 
 protected:

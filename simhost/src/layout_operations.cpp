@@ -105,19 +105,23 @@ object Scene::add_model(const object& data) {
     return single_member("ModelId", value(models_.back().id));
 }
 
+// The replacement stands where the old model stood, and is selected if the old one was:
+// a model changed elsewhere does not take the user's selection.
 object Scene::change_model(const object& data) {
     ShownModel& old_model = model_named(data);
     const RegisteredModel& kind = registered_model_at(data);
     ShownModel replacement = show_model(kind, new_id("model"), old_model.scene_id, old_model.placement);
     replacement.initial_placement = old_model.initial_placement;
+    const bool was_current = is_current(old_model);
     old_model = std::move(replacement);
-    current_model_id_ = old_model.id;
+    if (was_current) current_model_id_ = old_model.id;
     return single_member("ModelId", value(old_model.id));
 }
 
+// Removing the selected model selects the first one still shown.
 object Scene::remove_model(const object& data) {
     const ShownModel& model = model_named(data);
-    const bool was_current = current_model_id_.is_string() && current_model_id_.get_string() == model.id;
+    const bool was_current = is_current(model);
     erase_shown(models_, model);
     if (was_current) current_model_id_ = models_.empty() ? value(nullptr) : value(models_.front().id);
     return {};

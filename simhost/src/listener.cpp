@@ -1,5 +1,6 @@
 #include "listener.hpp"
 
+#include "platform/address_use.hpp"
 #include "tuple_awaitable.hpp"
 
 #include <boost/asio/co_spawn.hpp>
@@ -62,7 +63,7 @@ Listener::Listener(asio::any_io_executor executor, const tcp::endpoint& endpoint
                    Accepted accepted, Full full)
     : state_(std::make_shared<State>(executor, most_connections, std::move(accepted), std::move(full))) {
     state_->acceptor.open(endpoint.protocol());
-    state_->acceptor.set_option(tcp::acceptor::reuse_address(true));
+    use_address_alone(state_->acceptor);
     state_->acceptor.bind(endpoint);
     state_->acceptor.listen();
     port_ = state_->acceptor.local_endpoint().port();

@@ -40,7 +40,12 @@ Colors colors_of(const object& data) {
     return colors;
 }
 
+// Both colours null take the tint off: that is how a plugin undoes the colours it set.
 void apply(Colors& target, const Colors& colors) {
+    if (colors.multiply.is_null() && colors.screen.is_null()) {
+        target = Colors{};
+        return;
+    }
     if (!colors.multiply.is_null()) target.multiply = colors.multiply;
     if (!colors.screen.is_null()) target.screen = colors.screen;
 }

@@ -81,6 +81,12 @@ bool Scene::shows_model(std::string_view model_id) const {
     return std::any_of(models_.begin(), models_.end(), [&](const ShownModel& model) { return model.id == model_id; });
 }
 
+bool Scene::select_model(std::string_view model_id) {
+    if (!shows_model(model_id)) return false;
+    current_model_id_ = value(model_id);
+    return true;
+}
+
 ShownModel& Scene::model_named(const object& data) {
     const auto& id = field(data, "ModelId");
     if (auto* model = find_by_id(models_, id)) return *model;
@@ -163,6 +169,10 @@ bool Scene::id_in_use(std::string_view id) const {
     return shows_model(id) ||
            std::any_of(items_.begin(), items_.end(), [&](const ShownItem& item) { return item.id == id; }) ||
            std::any_of(scenes_.begin(), scenes_.end(), [&](const SceneRecord& scene) { return scene.id == id; });
+}
+
+bool Scene::is_current(const ShownModel& model) const {
+    return current_model_id_.is_string() && current_model_id_.get_string() == model.id;
 }
 
 object Scene::model_entry(const ShownModel& model) {

@@ -97,6 +97,13 @@ public:
     std::optional<boost::json::object> answer(std::string_view method, const boost::json::object& data);
 
     bool shows_model(std::string_view model_id) const;
+    /// The simulated user selects the shown model `model_id`; false, and nothing changes,
+    /// when no model shown has that id.
+    bool select_model(std::string_view model_id);
+    /// The id of the model selected last (GetCurrentModelId's answer); null when none is shown.
+    const boost::json::value& current_model_id() const { return current_model_id_; }
+    const std::vector<ShownModel>& models() const { return models_; }
+    const std::vector<ShownItem>& items() const { return items_; }
     const std::vector<StartedMotion>& started_motions() const { return started_motions_; }
     /// Hears of every motion started.
     void on_motion_started(std::function<void(const StartedMotion&)> listener) { motion_started_ = std::move(listener); }
@@ -167,6 +174,7 @@ private:
                       const boost::json::array& motions);
     std::string new_id(std::string_view prefix);
     bool id_in_use(std::string_view id) const;
+    bool is_current(const ShownModel& model) const;
 
     static boost::json::object model_entry(const ShownModel& model);
     static boost::json::object item_entry(const ShownItem& item);

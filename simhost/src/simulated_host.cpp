@@ -13,6 +13,7 @@
 #include <boost/asio/steady_timer.hpp>
 
 #include <iostream>
+#include <stdexcept>
 
 namespace simhost {
 
@@ -107,6 +108,10 @@ void SimulatedHost::send_text_to_all(const std::string& text) { state_->server->
 
 void SimulatedHost::forget_tokens() { state_->logic.registration().forget_tokens(); }
 
+void SimulatedHost::select_model(const std::string& model_id) {
+    if (!state_->logic.select_model(model_id)) throw std::invalid_argument("no model \"" + model_id + "\" is shown");
+}
+
 const std::deque<ReceivedRequest>& SimulatedHost::received() const { return state_->logic.received(); }
 
 std::vector<std::string> SimulatedHost::received_methods() const {
@@ -127,6 +132,18 @@ const std::map<std::string, boost::json::object>& SimulatedHost::live_parameters
 
 const std::map<std::string, boost::json::value>& SimulatedHost::live_parameter_values() const {
     return state_->logic.live_parameters().latest_values();
+}
+
+std::optional<std::string> SimulatedHost::current_model_id() const {
+    const auto& id = state_->logic.scene().current_model_id();
+    if (!id.is_string()) return std::nullopt;
+    return std::string(id.get_string());
+}
+
+std::vector<std::string> SimulatedHost::model_ids() const {
+    std::vector<std::string> ids;
+    for (const auto& model : state_->logic.scene().models()) ids.push_back(model.id);
+    return ids;
 }
 
 const std::vector<StartedMotion>& SimulatedHost::started_motions() const { return state_->logic.scene().started_motions(); }

@@ -104,6 +104,7 @@ struct Page {
         if (const value* shown = update.if_contains("plugins")) plugins = shown->as_array();
         if (const value* shown = update.if_contains("enabled")) enabled = shown->as_bool();
         if (const value* shown = update.if_contains("leftOut")) left_out = shown->as_object();
+        if (const value* shown = update.if_contains("scene")) scene = shown->as_object();
         if (const value* shown = update.if_contains("parameters"))
             for (const auto& parameter : shown->as_array()) {
                 const object& fields = parameter.as_object();
@@ -133,7 +134,22 @@ struct Page {
     std::map<std::string, object> parameters;
     std::vector<object> motions;
     std::vector<object> requests;
+    object scene;
 };
+
+// The entry with that id in the page's list of models or items, or null.
+const object* shown_in_scene(const Page& page, std::string_view list, const value& id) {
+    const value* entries = page.scene.if_contains(list);
+    if (!entries) return nullptr;
+    for (const auto& entry : entries->as_array())
+        if (entry.at("id") == id) return &entry.as_object();
+    return nullptr;
+}
+
+value current_shown(const Page& page) {
+    const value* current = page.scene.if_contains("currentModelId");
+    return current ? *current : value();
+}
 
 TEST(SimHostLiveView, ServesThePageAtTheRootAndNothingElse) {
     ViewHost setup;
@@ -266,6 +282,92 @@ TEST(SimHostLiveView, TheEnableButtonActsAsTheUserAndUnreadableMessagesAreIgnore
 
     setup.run(page.send(R"({"action": "disable"})"));
     EXPECT_EQ(setup.run(client.next_event()).at("Data"), object_from(R"({"Enabled": false})"));
+}
+
+TEST(SimHostLiveView, TellsThePageWhatEachModelDoesAndTheItemsShown) {
+    ViewHost setup;
+    Page page(setup.context);
+    ASSERT_FALSE(setup.run(page.open(*setup.host.view_port(), setup.own_origin())));
+    auto& client = setup.client;
+    const std::string smile = "models/aster/expressions/smile.expression";
+    setup.run(client.start_expression("model-aster", smile));
+    setup.run(client.set_model_color("model-aster", object{{"R", 1.0}, {"G", 0.5}, {"B", 0.0}, {"A", 1.0}},
+                                     object{{"Tone", "warm"}}));
+    setup.run(client.move_model("model-aster", {.absolute = true, .position_x = 0.25, .scale = 2.0, .rotation = 15.0}));
+    const value lantern = *setup.run(client.add_item("scene-backstage", "items/lantern.png"));
+
+    setup.run(page.read_until([&] { return shown_in_scene(page, "items", lantern) != nullptr; }));
+    EXPECT_EQ(current_shown(page), "model-aster");
+    const object* aster = shown_in_scene(page, "models", value("model-aster"));
+    ASSERT_TRUE(aster);
+    EXPECT_EQ(*aster, object_from(R"json({"id": "model-aster", "name": "Aster", "path": "models/aster/aster.model",
+        "sceneId": "scene-main", "x": 0.25, "y": 0.0, "scale": 2.0, "rotation": 15.0, "motion": null,
+        "multiply": "{\"R\": 1.0, \"G\": 0.5, \"B\": 0.0, \"A\": 1.0}", "multiplySwatch": "rgb(255, 128, 0)",
+        "screen": "{\"Tone\": \"warm\"}", "screenSwatch": null,
+        "expressions": [{"name": "Smile", "path": "models/aster/expressions/smile.expression"}]})json"));
+    object expected_lantern = object_from(R"({"name": "Lantern", "type": "Image", "path": "items/lantern.png",
+        "sceneId": "scene-backstage", "x": 0.0, "y": 0.0, "scale": 1.0, "rotation": 0.0, "motion": null})");
+    expected_lantern["id"] = lantern;
+    EXPECT_EQ(*shown_in_scene(page, "items", lantern), expected_lantern);
+
+    // Undone, they go from the page as well.
+    setup.run(client.stop_expression("model-aster", smile));
+    setup.run(client.set_model_color("model-aster"));
+    setup.run(client.remove_item(std::string(lantern.as_string())));
+    setup.run(page.read_until([&] { return shown_in_scene(page, "items", lantern) == nullptr; }));
+    aster = shown_in_scene(page, "models", value("model-aster"));
+    EXPECT_EQ(aster->at("expressions"), boost::json::array{});
+    EXPECT_EQ(aster->at("multiply"), nullptr);
+    EXPECT_EQ(aster->at("screen"), nullptr);
+}
+
+TEST(SimHostLiveView, APageSelectsTheCurrentModel) {
+    ViewHost setup;
+    Page page(setup.context);
+    ASSERT_FALSE(setup.run(page.open(*setup.host.view_port(), setup.own_origin())));
+    setup.run(page.send(R"({"action": "select", "modelId": "model-brio"})"));
+    setup.run(page.read_until([&] { return current_shown(page) == "model-brio"; }));
+    EXPECT_EQ(setup.run(setup.client.get_current_model_id()), value("model-brio"));
+    EXPECT_EQ(std::count(setup.log_lines.begin(), setup.log_lines.end(), "model model-brio selected"), 1);
+
+    // A model the host does not show (one removed since the page showed it, say) changes nothing.
+    for (const char* refused : {R"({"action": "select"})", R"({"action": "select", "modelId": 7})",
+                                R"({"action": "select", "modelId": "model-ghost"})"})
+        setup.run(page.send(refused));
+    setup.run(page.send(R"({"action": "select", "modelId": "model-aster"})"));
+    setup.run(page.read_until([&] { return current_shown(page) == "model-aster"; }));
+    const std::string ignored = "live view: ignored a page's choice of a model that is not shown: ";
+    for (const std::string detail : {"none", "7", R"("model-ghost")"})
+        EXPECT_EQ(std::count(setup.log_lines.begin(), setup.log_lines.end(), ignored + detail), 1) << detail;
+}
+
+TEST(SimHostLiveView, ShowsTheFirstModelsAndItemsWithTheirTextsShortened) {
+    ViewHost setup;
+    Page page(setup.context);
+    ASSERT_FALSE(setup.run(page.open(*setup.host.view_port(), setup.own_origin())));
+    auto& client = setup.client;
+    // A path and a colour as long as a plugin likes.
+    const std::string stem(5'000, 'x');
+    setup.run(client.register_model(stem + ".model"));
+    const value long_named = *setup.run(client.change_model("model-aster", stem + ".model"));
+    object huge_colour;
+    for (int member = 0; member < 100'000; ++member) huge_colour["M" + std::to_string(member)] = member;
+    setup.run(client.set_model_color(std::string(long_named.as_string()), huge_colour));
+    for (int model = 0; model < 70; ++model) setup.run(client.add_model("models/cobble/cobble.model", "scene-main"));
+    for (int item = 0; item < 300; ++item) setup.run(client.add_item("scene-main", "items/star.png"));
+
+    setup.run(page.read_until([&] { return page.scene.contains("itemsLeftOut") && page.scene.at("itemsLeftOut") == 46; }));
+    EXPECT_EQ(page.scene.at("models").as_array().size(), 64u);
+    EXPECT_EQ(page.scene.at("modelsLeftOut"), 72 - 64);
+    EXPECT_EQ(page.scene.at("items").as_array().size(), 256u);
+    const object* first = shown_in_scene(page, "models", long_named);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->at("name"), value(std::string(256, 'x') + "…"));
+    EXPECT_EQ(first->at("path"), value(std::string(256, 'x') + "…"));
+    std::string colour_text = "{";
+    for (int member = 0; colour_text.size() < 256; ++member)
+        colour_text += (member > 0 ? ", \"M" : "\"M") + std::to_string(member) + "\": " + std::to_string(member);
+    EXPECT_EQ(first->at("multiply"), value(colour_text.substr(0, 256) + "…"));
 }
 
 TEST(SimHostLiveView, APageThatReadsLateGetsTheLatestValuesNotABacklog) {

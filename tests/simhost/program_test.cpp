@@ -8,6 +8,7 @@
 #include "ombrixapi/ombrix_request.hpp"
 
 #include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
 
 #include <gtest/gtest.h>
 
@@ -94,8 +95,10 @@ TEST(SimHostProgram, ServesTheFixtureFileItIsGiven) {
     stop(child, SIGINT);
 }
 
-// Its port or its view's port taken by a host already running: it names that place and the
-// system's reason, nothing of the libraries inside it.
+// Its port or its view's port taken by a host already running, or by another program that
+// asked for no sharing either: it names that place and the system's reason, nothing of the
+// libraries inside it. (Windows would let a socket that asks to reuse its address share
+// such a port.)
 TEST(SimHostProgram, SaysWhichPortIsTakenAndEndsWithStatusOne) {
     ChildProcess first(program(), {"--port", "0", "--view", "0"});
     ASSERT_TRUE(first.wait_for_line([](const std::string& line) { return line.starts_with("live view on "); }));
@@ -103,21 +106,54 @@ TEST(SimHostProgram, SaysWhichPortIsTakenAndEndsWithStatusOne) {
     std::string view_port;
     for (const auto& line : first.lines())
         if (line.starts_with("live view on http://127.0.0.1:")) view_port = line.substr(30, line.size() - 31);
+    boost::asio::io_context context;
+    boost::asio::ip::tcp::acceptor other_program(context);
+    other_program.open(boost::asio::ip::tcp::v4());
+    other_program.bind({boost::asio::ip::address_v4::loopback(), 0});
+    other_program.listen();
+    const std::string other_port = std::to_string(other_program.local_endpoint().port());
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
         {{"--port", std::to_string(port)}, "127.0.0.1:" + std::to_string(port) + ": "},
         {{"--port", "0", "--view", view_port}, "127.0.0.1:" + view_port + " (live view): "},
+        {{"--port", other_port}, "127.0.0.1:" + other_port + ": "},
     };
+    const std::string in_use = boost::system::error_code(boost::asio::error::address_in_use).message();
     for (const auto& [arguments, place] : cases) {
         ChildProcess second(program(), arguments);
         EXPECT_EQ(second.wait_for_exit(), 1) << place;
         ASSERT_EQ(second.error_lines().size(), 1u) << place;
         const std::string message = second.error_lines().front();
-        EXPECT_TRUE(message.starts_with("ombrix-stage-sim: cannot listen on " + place)) << message;
-        EXPECT_GT(message.size(), ("ombrix-stage-sim: cannot listen on " + place).size()) << "and why: " << message;
+        // The system's reason is that the address is in use, not that access is denied (as
+        // Windows says to a socket that asks to share a port it may not share).
+        EXPECT_EQ(message, "ombrix-stage-sim: cannot listen on " + place + in_use);
         EXPECT_EQ(message.find('['), std::string::npos) << message;
         EXPECT_EQ(message.find(".hpp"), std::string::npos) << message;
     }
     stop(first, SIGTERM);
+}
+
+// What the view's buttons do, typed on the console: the model selected is what
+// GetCurrentModelId answers.
+TEST(SimHostProgram, TheConsoleSelectsTheCurrentModel) {
+    ChildProcess child(program(), {"--port", "0"}, {}, ChildProcess::Input::piped);
+    ASSERT_TRUE(child.wait_for_line([](const std::string& line) { return line.starts_with("listening on "); }));
+    boost::asio::io_context context;
+    ombrixapi::OmbrixRequest client(listening_port(child), "127.0.0.1");
+    EXPECT_EQ(testsupport::run_coroutine(context, client.get_current_model_id()), boost::json::value("model-aster"));
+
+    ASSERT_TRUE(child.write_input("select model-brio\n"));
+    EXPECT_TRUE(child.wait_for_exact_line("model model-brio selected"));
+    EXPECT_EQ(testsupport::run_coroutine(context, client.get_current_model_id()), boost::json::value("model-brio"));
+
+    ASSERT_TRUE(child.write_input("select model-ghost\nselect\nfrobnicate\n"));
+    EXPECT_TRUE(child.wait_for_exact_line(
+        R"(no model "model-ghost" is shown; the models shown: model-aster, model-brio (current))"));
+    EXPECT_TRUE(child.wait_for_exact_line(
+        R"(the models shown: model-aster, model-brio (current); type "select MODEL_ID" to select one)"));
+    EXPECT_TRUE(
+        child.wait_for_exact_line(R"(unknown command "frobnicate": type "enable", "disable" or "select MODEL_ID")"));
+    EXPECT_EQ(testsupport::run_coroutine(context, client.get_current_model_id()), boost::json::value("model-brio"));
+    stop(child, SIGTERM);
 }
 
 TEST(SimHostProgram, HelpExplainsEveryOption) {
@@ -126,7 +162,7 @@ TEST(SimHostProgram, HelpExplainsEveryOption) {
     std::string text;
     for (const auto& line : child.lines()) text += line + "\n";
     for (const char* option : {"--port N", "--address A", "--enable MODE", "immediately", "after:MS", "manual",
-                               "--fixture FILE", "--print", "--view PORT", "--help"})
+                               "--fixture FILE", "--print", "--view PORT", "--help", "select MODEL_ID"})
         EXPECT_NE(text.find(option), std::string::npos) << option;
     // What keeps it safe, and what gives that up.
     EXPECT_NE(text.find("Origin header (HTTP 403)"), std::string::npos);

@@ -92,6 +92,31 @@ const std::vector<RefusalCase>& refusal_cases() {
              return refused(c.stop_expression("model-aster", "models/brio/expressions/wink.expression"));
          },
          typeid(InvalidExpressionPath), with_detail<InvalidExpressionPath>("models/brio/expressions/wink.expression")},
+        {"starting_an_expression_of_another_model",
+         [](OmbrixRequest& c, H&) {
+             return refused(c.start_expression("model-aster", "models/brio/expressions/wink.expression"));
+         },
+         typeid(InvalidExpressionPath), with_detail<InvalidExpressionPath>("models/brio/expressions/wink.expression")},
+        {"expressions_of_a_model_that_is_not_shown",
+         [](OmbrixRequest& c, H&) { return refused(c.stop_all_expressions("model-none")); }, typeid(InvalidModelId),
+         with_detail<InvalidModelId>("model-none")},
+        {"colour_of_a_model_that_is_not_shown",
+         [](OmbrixRequest& c, H&) { return refused(c.set_model_color("model-none", boost::json::object{{"R", 1.0}})); },
+         typeid(InvalidModelId), with_detail<InvalidModelId>("model-none")},
+        {"colour_that_is_not_an_object",
+         [](OmbrixRequest& c, H&) { return refused(c.set_model_color("model-aster", "red")); },
+         typeid(InvalidInvalidData), std::string(InvalidInvalidData::default_message)},
+        {"moving_a_model_that_is_not_shown",
+         [](OmbrixRequest& c, H&) { return refused(c.move_model("model-none", {.position_x = 0.1})); },
+         typeid(InvalidModelId), with_detail<InvalidModelId>("model-none")},
+        {"pose_of_a_model_that_is_not_shown", [](OmbrixRequest& c, H&) { return refused(c.reset_pose("model-none")); },
+         typeid(InvalidModelId), with_detail<InvalidModelId>("model-none")},
+        {"changing_a_model_that_is_not_shown",
+         [](OmbrixRequest& c, H&) { return refused(c.change_model("model-none", "models/cobble/cobble.model")); },
+         typeid(InvalidModelId), with_detail<InvalidModelId>("model-none")},
+        {"adding_a_model_path_as_an_item",
+         [](OmbrixRequest& c, H&) { return refused(c.add_item("scene-main", "models/aster/aster.model")); },
+         typeid(InvalidItemPath), with_detail<InvalidItemPath>("models/aster/aster.model")},
         {"colour_of_a_drawable_the_model_does_not_have",
          [](OmbrixRequest& c, H&) { return refused(c.set_drawables_color("model-aster", {"EyeLeft", "Lens"})); },
          typeid(InvalidInvalidData), std::string(InvalidInvalidData::default_message)},
@@ -119,6 +144,7 @@ TEST_P(SceneRefusal, RaisesTheKindWithItsDetailAndChangesNothing) {
         EXPECT_EQ(error.what(), row.message);
     }
     EXPECT_EQ(setup.run(setup.client.get_scenes()), scene_before);
+    EXPECT_EQ(setup.host.current_model_id(), "model-aster");
     EXPECT_TRUE(setup.host.started_motions().empty());
 }
 

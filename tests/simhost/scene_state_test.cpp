@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -169,6 +170,76 @@ TEST(SimHostScene, ModelsAndItemsAreAddedChangedAndRemoved) {
     EXPECT_EQ(lantern.at("ItemType"), "Image");
     setup.run(client.remove_item(std::string(item->as_string())));
     EXPECT_THROW(setup.run(client.remove_item(std::string(item->as_string()))), ombrixapi::InvalidItemId);
+}
+
+// A plugin takes its tint off by sending both colours as null; one null keeps that colour.
+TEST(SimHostScene, BothColoursNullTakeTheTintOff) {
+    HostAndClient setup;
+    auto& client = setup.client;
+    const object red{{"R", 1.0}, {"G", 0.0}, {"B", 0.0}, {"A", 1.0}};
+    const object blue{{"R", 0.0}, {"G", 0.0}, {"B", 1.0}, {"A", 1.0}};
+    const auto colours_of = [&](const object& entry) { return array{entry.at("MultiplyColor"), entry.at("ScreenColor")}; };
+    const auto model = [&] { return colours_of(entry(*setup.run(client.get_models()), "ModelId", ASTER)); };
+    const auto face = [&] { return colours_of(entry(*setup.run(client.get_parts(ASTER)), "Id", "Face")); };
+    const auto eye = [&] {
+        return colours_of(entry(setup.run(client.send_request("GetDrawables", {{"ModelId", ASTER}})).at("Drawables"),
+                                "Id", "EyeLeft"));
+    };
+
+    setup.run(client.set_model_color(ASTER, red, blue));
+    setup.run(client.set_parts_color(ASTER, {"Face"}, red, blue));
+    setup.run(client.set_drawables_color(ASTER, {"EyeLeft"}, red, blue));
+    setup.run(client.set_model_color(ASTER, nullptr, red));
+    EXPECT_EQ(model(), (array{red, red}));
+
+    setup.run(client.set_model_color(ASTER));
+    setup.run(client.set_parts_color(ASTER, {"Face"}));
+    setup.run(client.set_drawables_color(ASTER, {"EyeLeft"}));
+    for (const auto& colours : {model(), face(), eye()}) EXPECT_EQ(colours, (array{nullptr, nullptr}));
+}
+
+// GetCurrentModelId answers the model the user selected last. Adding a model selects it, a
+// changed model hands the selection to its replacement only when it held it, and removing
+// the selected model selects the first one left.
+TEST(SimHostScene, TheCurrentModelIsTheOneSelectedLast) {
+    std::vector<std::string> lines;
+    auto options = quiet_options();
+    options.log = [&](std::string_view line) { lines.emplace_back(line); };
+    // No "CurrentModelId": the first model shown is the current one.
+    options.fixture = boost::json::parse(R"({
+        "RegisteredModels": [{"ModelPath": "one.model"}, {"ModelPath": "two.model"}],
+        "Scenes": [{"SceneId": "stage", "Models": [{"ModelId": "first", "ModelPath": "one.model"},
+                                                   {"ModelId": "second", "ModelPath": "two.model"}]}]})");
+    HostAndClient setup(options);
+    auto& client = setup.client;
+    const auto current = [&] {
+        const auto answered = setup.run(client.get_current_model_id());
+        EXPECT_EQ(answered, setup.host.current_model_id() ? value(*setup.host.current_model_id()) : value(nullptr));
+        return answered;
+    };
+    EXPECT_EQ(current(), value("first"));
+
+    setup.host.select_model("second");
+    EXPECT_EQ(current(), value("second"));
+    EXPECT_EQ(lines.back(), "model second selected");
+    EXPECT_THROW(setup.host.select_model("ghost"), std::invalid_argument);
+    EXPECT_EQ(current(), value("second"));
+
+    const value first_replaced = *setup.run(client.change_model("first", "two.model"));
+    EXPECT_EQ(current(), value("second"));
+    const value second_replaced = *setup.run(client.change_model("second", "one.model"));
+    EXPECT_EQ(current(), second_replaced);
+    EXPECT_EQ(setup.host.model_ids(), (std::vector<std::string>{std::string(first_replaced.as_string()),
+                                                                std::string(second_replaced.as_string())}));
+
+    const value added = *setup.run(client.add_model("one.model", "stage"));
+    EXPECT_EQ(current(), added);
+    setup.run(client.remove_model(std::string(added.as_string())));
+    EXPECT_EQ(current(), first_replaced);
+    setup.run(client.remove_model(std::string(first_replaced.as_string())));
+    setup.run(client.remove_model(std::string(second_replaced.as_string())));
+    EXPECT_EQ(current(), value(nullptr));
+    EXPECT_THROW(setup.host.select_model(std::string(added.as_string())), std::invalid_argument);
 }
 
 TEST(SimHostScene, RegisteredModelsKeepTheirIcons) {

@@ -34,11 +34,15 @@ using ProcessId = pid_t;
 
 class ChildProcess {
 public:
+    /// The program's standard input: the test's own (the null device on Windows), or a pipe
+    /// that `write_input` writes to and that closes when the object goes.
+    enum class Input { inherited, piped };
+
     /// Starts `program` (UTF-8; on Windows the name of an .exe file, the suffix may be left
     /// out) with `arguments`; `environment` entries are added to (or replace those of) the
     /// test's own environment.
     ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
-                 const std::map<std::string, std::string>& environment = {});
+                 const std::map<std::string, std::string>& environment = {}, Input input = Input::inherited);
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
@@ -58,6 +62,9 @@ public:
 #ifndef _WIN32
     void send_signal(int signal_number);
 #endif
+    /// Writes `text` to the program's standard input (`Input::piped`); false when it could
+    /// not, as when the program has gone.
+    bool write_input(const std::string& text);
     /// Ends the program at once, as a crash would (SIGKILL; TerminateProcess on Windows).
     /// `wait_for_exit` then gives no status.
     void kill();
@@ -88,6 +95,7 @@ private:
     void stop_readers();
     bool output_drained() const;
     void* process_ = nullptr;  // HANDLE
+    void* input_ = nullptr;    // the writing end of the input pipe (HANDLE), if piped
     std::array<void*, 2> pipes_{};  // the reading ends (HANDLEs)
     bool killed_ = false;
     bool stopping_ = false;
@@ -97,6 +105,7 @@ private:
 #else
     void read_output(int output, int error);
     bool output_ended_ = false;
+    int input_ = -1;  // the writing end of the input pipe, if piped
     std::array<int, 2> stop_{-1, -1};  // written to when the reader must stop early
     std::thread reader_;
 #endif

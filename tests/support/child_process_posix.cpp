@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,14 +62,16 @@ void take_lines(std::string& pending, std::vector<std::string>& lines, bool ende
 }  // namespace
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
-                           const std::map<std::string, std::string>& environment) {
+                           const std::map<std::string, std::string>& environment, Input input) {
     const auto output = make_pipe();
     const auto error = make_pipe();
+    const std::array<int, 2> input_pipe = input == Input::piped ? make_pipe() : std::array<int, 2>{-1, -1};
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, error[1], STDERR_FILENO);
+    if (input == Input::piped) posix_spawn_file_actions_adddup2(&actions, input_pipe[0], STDIN_FILENO);
 
     std::vector<std::string> argv_texts{program};
     argv_texts.insert(argv_texts.end(), arguments.begin(), arguments.end());
@@ -80,16 +83,20 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     posix_spawn_file_actions_destroy(&actions);
     close(output[1]);
     close(error[1]);
+    if (input == Input::piped) close(input_pipe[0]);
     if (result != 0) {
         close(output[0]);
         close(error[0]);
+        if (input == Input::piped) close(input_pipe[1]);
         throw std::runtime_error("posix_spawn " + program + ": " + std::strerror(result));
     }
+    input_ = input_pipe[1];
     stop_ = make_pipe();
     reader_ = std::thread([this, out = output[0], err = error[0]] { read_output(out, err); });
 }
 
 ChildProcess::~ChildProcess() {
+    if (input_ >= 0) close(input_);
     if (!status_) {
         ::kill(pid_, SIGKILL);
         int status = 0;
@@ -143,6 +150,33 @@ void ChildProcess::read_output(int output, int error) {
 bool ChildProcess::output_ended() const {
     std::lock_guard lock(mutex_);
     return output_ended_;
+}
+
+bool ChildProcess::write_input(const std::string& text) {
+    if (input_ < 0) return false;
+    // Writing to a program that has gone raises SIGPIPE, which would end the test: it is held
+    // back during the write and, when raised, taken here.
+    sigset_t pipe_signal;
+    sigset_t previous;
+    sigemptyset(&pipe_signal);
+    sigaddset(&pipe_signal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_signal, &previous);
+    std::size_t written = 0;
+    int failure = 0;
+    while (written < text.size() && failure == 0) {
+        const ssize_t count = write(input_, text.data() + written, text.size() - written);
+        if (count > 0) {
+            written += static_cast<std::size_t>(count);
+        } else if (count < 0 && errno != EINTR) {
+            failure = errno;
+        }
+    }
+    if (failure == EPIPE) {
+        const timespec at_once{0, 0};
+        sigtimedwait(&pipe_signal, nullptr, &at_once);
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return failure == 0;
 }
 
 void ChildProcess::send_signal(int signal_number) { ::kill(pid_, signal_number); }

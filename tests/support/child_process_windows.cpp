@@ -116,12 +116,20 @@ BOOL CALLBACK close_window_of(HWND window, LPARAM search_address) {
 }  // namespace
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
-                           const std::map<std::string, std::string>& environment) {
+                           const std::map<std::string, std::string>& environment, Input input_kind) {
     const Pipe output = make_pipe();
     const Pipe error = make_pipe();
     SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    HANDLE input = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE input = INVALID_HANDLE_VALUE;
+    HANDLE input_writer = nullptr;
+    if (input_kind == Input::piped) {
+        // The program inherits the reading end; the test keeps the writing end to itself.
+        if (!CreatePipe(&input, &input_writer, &inheritable, 0)) throw std::runtime_error("CreatePipe: " + last_error_text());
+        SetHandleInformation(input_writer, HANDLE_FLAG_INHERIT, 0);
+    } else {
+        input = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
 
     std::wstring command_line = quoted(wide(program));
     for (const auto& argument : arguments) command_line += L" " + quoted(wide(argument));
@@ -151,8 +159,10 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     if (!created) {
         CloseHandle(output.read);
         CloseHandle(error.read);
+        if (input_writer) CloseHandle(input_writer);
         throw std::runtime_error("CreateProcessW " + program + ": error " + reason);
     }
+    input_ = input_writer;
     CloseHandle(started.hThread);
     process_ = started.hProcess;
     pid_ = started.dwProcessId;
@@ -162,6 +172,7 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
 }
 
 ChildProcess::~ChildProcess() {
+    if (input_) CloseHandle(input_);
     if (!status_) {
         TerminateProcess(process_, 1);
         WaitForSingleObject(process_, INFINITE);
@@ -252,6 +263,18 @@ bool ChildProcess::request_end() {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, pid_) != 0;
+}
+
+bool ChildProcess::write_input(const std::string& text) {
+    if (!input_) return false;
+    std::size_t written = 0;
+    while (written < text.size()) {
+        DWORD count = 0;
+        const auto rest = static_cast<DWORD>(text.size() - written);
+        if (!WriteFile(input_, text.data() + written, rest, &count, nullptr) || count == 0) return false;
+        written += count;
+    }
+    return true;
 }
 
 void ChildProcess::kill() {

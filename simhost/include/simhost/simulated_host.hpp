@@ -88,6 +88,10 @@ public:
     void send_text_to_all(const std::string& text);
     /// Forgets every issued token, so that a stored token is refused with "InvalidToken".
     void forget_tokens();
+    /// The simulated user selects the shown model `model_id`, as in the host's own window:
+    /// GetCurrentModelId answers it from now on, and the host logs "model {id} selected".
+    /// Throws `std::invalid_argument` when no model shown has that id.
+    void select_model(const std::string& model_id);
 
     // ---- inspection -----------------------------------------------------------------------
 
@@ -105,6 +109,11 @@ public:
     const std::map<std::string, boost::json::object>& live_parameters() const;
     /// The latest value set for each live parameter id.
     const std::map<std::string, boost::json::value>& live_parameter_values() const;
+    /// The id of the model selected now, as GetCurrentModelId answers it; empty when no
+    /// model is shown.
+    std::optional<std::string> current_model_id() const;
+    /// The ids of the models shown, in the order GetModels lists them.
+    std::vector<std::string> model_ids() const;
     /// Every StartMotion carried out, in order.
     const std::vector<StartedMotion>& started_motions() const;
     /// The plugin path of the last RegisterPluginPath.

@@ -1,7 +1,7 @@
 #pragma once
 // The live view of one simulated host: the state it shows, fed by the host's logic, and
-// the web server that shows it. The page's enable and disable buttons act as the
-// simulated user does.
+// the web server that shows it. The page's enable and disable buttons and its choice of
+// the current model act as the simulated user does.
 
 #include "host_logic.hpp"
 #include "view/view_server.hpp"

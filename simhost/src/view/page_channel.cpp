@@ -113,6 +113,13 @@ void PageChannel::carry_out(std::string_view command) {
         hooks_.set_enabled(true);
     } else if (name && *name == "disable") {
         hooks_.set_enabled(false);
+    } else if (name && *name == "select") {
+        // The model may have gone since the page showed it.
+        const boost::json::value* model_id = fields->if_contains("modelId");
+        const boost::json::string* id = model_id ? model_id->if_string() : nullptr;
+        if (!id || !hooks_.select_model(*id))
+            hooks_.log("live view: ignored a page's choice of a model that is not shown: " +
+                       (model_id ? ombrixapi::to_json_text(*model_id) : std::string("none")));
     } else {
         hooks_.log(R"(live view: ignored a page message that is not {"action": "enable"} or {"action": "disable"})");
     }

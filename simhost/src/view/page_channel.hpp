@@ -1,8 +1,8 @@
 #pragma once
 // One open page's WebSocket: it sends the page what changed (everything at first), at most
 // once per update period and only after the last update was written, and carries out the
-// page's buttons: {"action": "enable"} and {"action": "disable"}. Anything else the page
-// sends is ignored with a log line.
+// page's buttons: {"action": "enable"}, {"action": "disable"} and {"action": "select",
+// "modelId": id}. Anything else the page sends is ignored with a log line.
 
 #include "view/view_state.hpp"
 
@@ -25,6 +25,8 @@ namespace simhost::detail {
 /// What the page may ask of the host, and where the view logs.
 struct ViewHooks {
     std::function<void(bool enabled)> set_enabled;
+    /// False when no model shown has that id.
+    std::function<bool(std::string_view model_id)> select_model;
     std::function<void(std::string_view line)> log;
 };
 

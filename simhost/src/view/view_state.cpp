@@ -1,6 +1,6 @@
 #include "view/view_state.hpp"
 
-#include "ombrixapi/json_text.hpp"
+#include "view/shown_text.hpp"
 
 #include <chrono>
 
@@ -16,33 +16,6 @@ namespace {
 std::int64_t now_ms() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
-}
-
-// Where UTF-8 `text` holds more than `LONGEST_TEXT` characters: the byte at which the first
-// character too many starts; npos when it is short enough.
-std::size_t cut_at(std::string_view text) {
-    std::size_t characters = 0;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        const bool continues_a_character = (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
-        if (!continues_a_character && characters++ == ViewState::LONGEST_TEXT) return at;
-    }
-    return std::string_view::npos;
-}
-
-boost::json::string shortened(std::string_view text) {
-    const std::size_t cut = cut_at(text);
-    if (cut == std::string_view::npos) return boost::json::string(text);
-    boost::json::string kept(text.substr(0, cut));
-    kept.append("…");
-    return kept;
-}
-
-// What the page shows of a value a plugin chose freely: texts shortened, and lists or
-// objects as their JSON text, shortened.
-value shown(const value& sent) {
-    if (const auto* text = sent.if_string()) return shortened(*text);
-    if (sent.is_array() || sent.is_object()) return shortened(ombrixapi::to_json_text(sent));
-    return sent;
 }
 
 value shown_member(const object& data, std::string_view key) {

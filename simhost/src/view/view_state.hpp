@@ -7,8 +7,9 @@
 //
 // What it keeps is bounded, whatever plugins send: at most `KEPT_PARAMETERS` live
 // parameters and `KEPT_PLUGINS` plugins (later ones are left out, and the page says so),
-// and texts of at most `LONGEST_TEXT` characters. An id or a plugin name that is longer is
-// left out rather than shortened, as a shortened one could stand for two.
+// texts of at most `LONGEST_SHOWN_TEXT` characters, and the scene as `shown_scene` bounds it. An
+// id or a plugin name that is longer is left out rather than shortened, as a shortened one
+// could stand for two.
 
 #include "host_observer.hpp"
 
@@ -33,10 +34,8 @@ public:
     static constexpr std::size_t KEPT_REQUESTS = 100;
     static constexpr std::size_t KEPT_PARAMETERS = 4096;
     static constexpr std::size_t KEPT_PLUGINS = 64;
-    /// In characters (code points).
-    static constexpr std::size_t LONGEST_TEXT = 256;
 
-    /// `scene_listing` gives the scene now, {"Models": [...], "Items": [...]}.
+    /// `scene_listing` gives the scene now, as `shown_scene` shows it.
     explicit ViewState(std::function<boost::json::object()> scene_listing);
 
     /// `changed` runs after every change (null: nothing runs).

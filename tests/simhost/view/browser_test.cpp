@@ -1,7 +1,8 @@
 // The simulated host's live view in a real browser: headless Chromium, driven over
 // WebDriver by chromium-driver, shows what a plugin does and enables it with its button,
-// lists live parameters in natural order however they arrive; a page of another origin
-// cannot open its update channel. The first test leaves a
+// shows the expressions, items and colours a plugin sets, selects the current model with
+// a click, lists live parameters in natural order however they arrive; a page of another
+// origin cannot open its update channel. The first test leaves a
 // screenshot of the page in the build directory. Skipped where Chromium or its driver is
 // missing.
 
@@ -146,6 +147,56 @@ TEST_F(BrowserFixture, ShowsWhatAPluginDoesAndEnablesItWithItsButton) {
     std::ofstream(std::filesystem::path(SCREENSHOT_DIR) / "ombrix-stage-sim-view.png", std::ios::binary)
         << browser_->screenshot_png();
     run(plugin.close_connection());
+}
+
+TEST_F(BrowserFixture, ShowsTheExpressionsItemsAndColoursAPluginSets) {
+    boost::asio::io_context context;
+    ombrixapi::OmbrixRequest plugin(plugin_port_, "127.0.0.1");
+    const auto run = [&](auto task) { return testsupport::run_coroutine(context, std::move(task), DEADLINE); };
+    browser_->navigate(view_address());
+    EXPECT_TRUE(page_shows(R"(return document.querySelector('[data-model="model-aster"] .expressions')?.textContent)",
+                           "expressions: none active"));
+
+    run(plugin.start_expression("model-aster", "models/aster/expressions/smile.expression"));
+    const auto lantern = run(plugin.add_item("scene-main", "items/lantern.png"));
+    ASSERT_TRUE(lantern && lantern->is_string());
+    run(plugin.set_model_color("model-aster", boost::json::object{{"R", 1.0}, {"G", 0.0}, {"B", 0.0}, {"A", 1.0}}));
+    run(plugin.move_model("model-aster", {.position_x = 0.5, .rotation = -20.0}));
+
+    EXPECT_TRUE(page_shows(R"(return document.querySelector('[data-model="model-aster"] .expressions')?.textContent)",
+                           "expressions: Smile"));
+    EXPECT_TRUE(page_shows("return document.querySelector('[data-item=\"" + std::string(lantern->as_string()) +
+                               "\"] .name')?.textContent",
+                           "Lantern"));
+    EXPECT_TRUE(page_shows(R"(return document.querySelector('[data-model="model-aster"] .multiply .text')?.textContent)",
+                           R"({"R": 1.0, "G": 0.0, "B": 0.0, "A": 1.0})"));
+    EXPECT_EQ(browser_->execute(
+                  R"(return document.querySelector('[data-model="model-aster"] .multiply .swatch').style.backgroundColor)"),
+              "rgb(255, 0, 0)");
+    EXPECT_TRUE(page_shows(R"(return document.querySelector('[data-model="model-aster"] .rotation')?.textContent)",
+                           "-20"));
+    EXPECT_EQ(browser_->execute(R"(return document.querySelector('[data-model="model-aster"] .position').textContent)"),
+              "0.1, 0");
+    std::ofstream(std::filesystem::path(SCREENSHOT_DIR) / "ombrix-stage-sim-view-scene.png", std::ios::binary)
+        << browser_->screenshot_png();
+}
+
+TEST_F(BrowserFixture, SelectsTheCurrentModelFromThePage) {
+    boost::asio::io_context context;
+    ombrixapi::OmbrixRequest plugin(plugin_port_, "127.0.0.1");
+    const auto run = [&](auto task) { return testsupport::run_coroutine(context, std::move(task), DEADLINE); };
+    browser_->navigate(view_address());
+    const std::string current = R"(return document.querySelector('#models [aria-current="true"]')?.dataset.model)";
+    EXPECT_TRUE(page_shows(current, "model-aster"));
+
+    browser_->click(browser_->find(R"([data-model="model-brio"] button.select)"));
+    EXPECT_TRUE(page_shows(current, "model-brio"));
+    EXPECT_TRUE(host_->wait_for_exact_line("model model-brio selected"));
+    EXPECT_EQ(run(plugin.get_current_model_id()), value("model-brio"));
+    // The model selected has no button of its own; the other one has.
+    EXPECT_EQ(browser_->execute(R"(return document.querySelectorAll('#models button.select').length)"), 1);
+    EXPECT_EQ(browser_->execute(R"(return document.querySelector('#models button.select').closest('li').dataset.model)"),
+              "model-aster");
 }
 
 TEST_F(BrowserFixture, ListsLiveParametersInNaturalOrderHoweverTheyArrive) {
