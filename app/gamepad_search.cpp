@@ -1,8 +1,8 @@
 #include "gamepad_search.hpp"
 
 #include "constants.hpp"
-#include "printable_text.hpp"
 #include "ombrixapi/log.hpp"
+#include "ombrixapi/printable_text.hpp"
 
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/this_coro.hpp>
@@ -136,7 +136,7 @@ void log_joysticks(const std::vector<AttachedJoystick>& joysticks, std::int32_t 
                              : joystick.instance_id == held_instance ? (preferred ? "held, preferred" : "held")
                              : preferred                             ? "preferred"
                                                                      : "not held";
-        ombrixapi::log_line("Joystick " + std::to_string(joystick.index) + ": \"" + printable(joystick.name) +
+        ombrixapi::log_line("Joystick " + std::to_string(joystick.index) + ": \"" + ombrixapi::printable_text(joystick.name) +
                             "\", GUID " + joystick.guid + ", USB " + usb_ids(joystick) + ", " + status);
     }
 }

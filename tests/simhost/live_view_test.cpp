@@ -231,12 +231,8 @@ TEST(SimHostLiveView, TellsThePageWhatPluginsDo) {
     auto& client = setup.client;
     const auto token = setup.run(client.register_plugin("Waver", "Quelfa Inc.", "2.1"));
     setup.run(client.establish_connection("Waver", *token, "2.1"));
-    setup.run(client.insert_live_parameters({{.id = "Tilt",
-                                                   .group = "Waver",
-                                                   .base = std::int64_t{0},
-                                                   .max = std::int64_t{30},
-                                                   .min = std::int64_t{-30}}}));
-    setup.run(client.set_live_parameter_values({{"Tilt", 15.0}}));
+    setup.run(client.insert_live_parameter("Tilt", std::int64_t{-30}, std::int64_t{30}, std::int64_t{0}, "Waver"));
+    setup.run(client.set_live_parameter_value("Tilt", 15.0));
     setup.run(client.start_motion("model-aster", "models/aster/motions/wave.motion"));
     EXPECT_THROW(setup.run(client.send_request("NoSuchMethod")), ombrixapi::APIError);
 
