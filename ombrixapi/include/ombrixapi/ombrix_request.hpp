@@ -138,15 +138,6 @@ namespace detail {
 class Channel;
 }
 
-namespace gcc12 {
-/// Names the rule of the overview ("Calling the operations with GCC 12") in the error of a
-/// call that writes a braced list as an argument: "use of deleted function
-/// ...(std::initializer_list<...>, ..., ombrixapi::gcc12::NameBracedArgumentsBeforeCoAwait)".
-/// Name the list first (`const std::vector<...> values{...};`), or use the operation's
-/// form for one value or `object_of`.
-struct NameBracedArgumentsBeforeCoAwait {};
-}  // namespace gcc12
-
 /// The protocol version every request carries under "oSPlugin".
 inline constexpr const char* PROTOCOL_VERSION = "1.0.1";
 
@@ -399,22 +390,22 @@ public:
     awaitable<json_object> stop_motion(std::string model_id);
 
     // ---- colours ------------------------------------------------------------------------
-    // Colours are JSON objects passed through unchanged; one left out is sent as null, the
-    // host's choice. Write one with `object_of("Red", 255, ...)` or name it first. Each
-    // returns the reply's Data (empty on success) and throws `InvalidModelId` for a model
-    // the host does not show.
+    // Colours (`Color`) are JSON values passed through unchanged; one left out is sent as
+    // null, the host's choice. Write one with `object_of("Red", 255, ...)` or name it
+    // first. Each returns the reply's Data (empty on success) and throws `InvalidModelId`
+    // for a model the host does not show.
 
     /// SetDrawablesColor {"ModelId", "DrawableIds", "MultiplyColor", "ScreenColor"}:
     /// colours chosen drawables.
     awaitable<json_object> set_drawables_color(std::string model_id, std::vector<std::string> drawable_ids,
-                                               json_value multiply_color = nullptr, json_value screen_color = nullptr);
+                                               Color multiply_color = nullptr, Color screen_color = nullptr);
     /// SetPartsColor {"ModelId", "PartIds", "MultiplyColor", "ScreenColor"}: colours chosen
     /// parts.
     awaitable<json_object> set_parts_color(std::string model_id, std::vector<std::string> part_ids,
-                                           json_value multiply_color = nullptr, json_value screen_color = nullptr);
+                                           Color multiply_color = nullptr, Color screen_color = nullptr);
     /// SetModelColor {"ModelId", "MultiplyColor", "ScreenColor"}: colours the whole model.
-    awaitable<json_object> set_model_color(std::string model_id, json_value multiply_color = nullptr,
-                                           json_value screen_color = nullptr);
+    awaitable<json_object> set_model_color(std::string model_id, Color multiply_color = nullptr,
+                                           Color screen_color = nullptr);
 
     // ---- structure ----------------------------------------------------------------------
     // Each throws `InvalidModelId` for a model the host does not show.
@@ -453,7 +444,8 @@ public:
     /// `co_await` statement, so it is refused here on every compiler ("use of deleted
     /// function", naming `gcc12::NameBracedArgumentsBeforeCoAwait`). Name the list first,
     /// or use the form for one value (`set_live_parameter_value`, `insert_live_parameter`,
-    /// `set_morvel_parameter_value`) or `object_of`.
+    /// `set_morvel_parameter_value`) or `object_of`. (A braced colour is refused by `Color`
+    /// itself.) Each stands on one line, which GCC shows under "declared here".
     ///@{
     awaitable<json_object> send_request(std::string method, std::initializer_list<std::pair<std::string_view, boost::json::value_ref>> braced, gcc12::NameBracedArgumentsBeforeCoAwait = {}) = delete;
     awaitable<json_object> insert_live_parameters(std::initializer_list<LiveParameter> braced, gcc12::NameBracedArgumentsBeforeCoAwait = {}) = delete;
@@ -462,14 +454,8 @@ public:
     awaitable<void> set_morvel_parameter_values(std::string model_id, std::initializer_list<MorvelParameterValue> braced, gcc12::NameBracedArgumentsBeforeCoAwait = {}) = delete;
     awaitable<json_value> get_morvel_parameter_values(std::string model_id, std::initializer_list<std::string> braced, gcc12::NameBracedArgumentsBeforeCoAwait = {}) = delete;
     awaitable<optional_field> get_registered_model_icons(std::initializer_list<std::string> braced, gcc12::NameBracedArgumentsBeforeCoAwait = {}) = delete;
-    awaitable<json_object> set_drawables_color(std::string model_id, std::initializer_list<std::string> braced, json_value multiply_color = nullptr, json_value screen_color = nullptr, gcc12::NameBracedArgumentsBeforeCoAwait = {}) = delete;
-    awaitable<json_object> set_drawables_color(std::string model_id, std::vector<std::string> drawable_ids, std::initializer_list<boost::json::value_ref> braced, json_value screen_color = nullptr, gcc12::NameBracedArgumentsBeforeCoAwait = {}) = delete;
-    awaitable<json_object> set_drawables_color(std::string model_id, std::vector<std::string> drawable_ids, json_value multiply_color, std::initializer_list<boost::json::value_ref> braced, gcc12::NameBracedArgumentsBeforeCoAwait = {}) = delete;
-    awaitable<json_object> set_parts_color(std::string model_id, std::initializer_list<std::string> braced, json_value multiply_color = nullptr, json_value screen_color = nullptr, gcc12::NameBracedArgumentsBeforeCoAwait = {}) = delete;
-    awaitable<json_object> set_parts_color(std::string model_id, std::vector<std::string> part_ids, std::initializer_list<boost::json::value_ref> braced, json_value screen_color = nullptr, gcc12::NameBracedArgumentsBeforeCoAwait = {}) = delete;
-    awaitable<json_object> set_parts_color(std::string model_id, std::vector<std::string> part_ids, json_value multiply_color, std::initializer_list<boost::json::value_ref> braced, gcc12::NameBracedArgumentsBeforeCoAwait = {}) = delete;
-    awaitable<json_object> set_model_color(std::string model_id, std::initializer_list<boost::json::value_ref> braced, json_value screen_color = nullptr, gcc12::NameBracedArgumentsBeforeCoAwait = {}) = delete;
-    awaitable<json_object> set_model_color(std::string model_id, json_value multiply_color, std::initializer_list<boost::json::value_ref> braced, gcc12::NameBracedArgumentsBeforeCoAwait = {}) = delete;
+    awaitable<json_object> set_drawables_color(std::string model_id, std::initializer_list<std::string> braced, Color multiply_color = nullptr, Color screen_color = nullptr, gcc12::NameBracedArgumentsBeforeCoAwait = {}) = delete;
+    awaitable<json_object> set_parts_color(std::string model_id, std::initializer_list<std::string> braced, Color multiply_color = nullptr, Color screen_color = nullptr, gcc12::NameBracedArgumentsBeforeCoAwait = {}) = delete;
     ///@}
 
 private:

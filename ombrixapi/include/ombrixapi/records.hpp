@@ -7,9 +7,12 @@
 
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
+#include <boost/json/value_ref.hpp>
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -113,6 +116,41 @@ struct Placement {
     friend bool operator==(const Placement&, const Placement&) = default;
 };
 static_assert(std::is_trivially_copyable_v<Placement>, "a braced Placement in a co_await statement relies on it");
+
+namespace gcc12 {
+/// Names the rule of the overview ("Calling the operations with GCC 12") in the error of a
+/// call that writes a braced list as an argument: "use of deleted function
+/// ...(std::initializer_list<...>, ..., ombrixapi::gcc12::NameBracedArgumentsBeforeCoAwait)".
+/// Name the list first (`const std::vector<...> values{...};`), or use the operation's
+/// form for one value, or `object_of`.
+struct NameBracedArgumentsBeforeCoAwait {};
+}  // namespace gcc12
+
+/// A colour for `set_model_color`, `set_parts_color` and `set_drawables_color`: a JSON
+/// value passed to the host unchanged (its fields are the host's, such as
+/// {"Red": 255, "Green": 128, "Blue": 0}); null when left out. Made from anything a
+/// `boost::json::value` is made from: `object_of("Red", 255, ...)`, a named
+/// `boost::json::object`, `nullptr`. A braced list written in the call is refused (see
+/// `gcc12::NameBracedArgumentsBeforeCoAwait`).
+class Color {
+public:
+    /// No colour: sent as null.
+    Color(std::nullptr_t = nullptr) {}
+    /// The colour `json`.
+    template <typename Json>
+        requires std::constructible_from<boost::json::value, Json&&> && (!std::same_as<std::remove_cvref_t<Json>, Color>)
+    Color(Json&& json) : json_(std::forward<Json>(json)) {}
+    /// Refused: on GCC 12 a braced list in a `co_await` statement does not compile.
+    Color(std::initializer_list<boost::json::value_ref> braced, gcc12::NameBracedArgumentsBeforeCoAwait = {}) = delete;
+
+    /// The colour as it is sent.
+    const boost::json::value& json() const& { return json_; }
+    /// The colour as it is sent, taken out.
+    boost::json::value json() && { return std::move(json_); }
+
+private:
+    boost::json::value json_;
+};
 
 /// The JSON value of a number ("1" stays an integer, "1.0" a real).
 boost::json::value to_json(const Number& number);

@@ -18,18 +18,33 @@ namespace ombrixapi {
 ///
 ///     auto models = co_await ombrixapi::with_timeout(client, client.get_models(), 2s);
 ///
-/// The deadline belongs to the client: run one `with_timeout` at a time on a client.
+/// The deadline belongs to the client: run one `with_timeout` at a time on a client. The
+/// limit counts from when the result is awaited.
+template <typename T>
+boost::asio::awaitable<T> with_timeout(OmbrixRequest& client, boost::asio::awaitable<T> operation,
+                                       std::chrono::steady_clock::duration limit);
+
+namespace detail {
+template <typename T>
+boost::asio::awaitable<T> within_deadline(OmbrixRequest* client, boost::asio::awaitable<T> operation,
+                                          std::chrono::steady_clock::duration limit) {
+    // Removes the deadline however the operation ends.
+    struct DeadlineRemover {
+        OmbrixRequest* client;
+        ~DeadlineRemover() { client->expires_never(); }
+    };
+    client->expires_after(limit);
+    const DeadlineRemover remover{client};
+    co_return co_await std::move(operation);
+}
+}  // namespace detail
+
+// A plain function, like the client's operations, that hands what it was given to the
+// coroutine that waits.
 template <typename T>
 boost::asio::awaitable<T> with_timeout(OmbrixRequest& client, boost::asio::awaitable<T> operation,
                                        std::chrono::steady_clock::duration limit) {
-    // Removes the deadline however the operation ends.
-    struct DeadlineRemover {
-        OmbrixRequest& client;
-        ~DeadlineRemover() { client.expires_never(); }
-    };
-    client.expires_after(limit);
-    const DeadlineRemover remover{client};
-    co_return co_await std::move(operation);
+    return detail::within_deadline(&client, std::move(operation), limit);
 }
 
 }  // namespace ombrixapi
