@@ -15,6 +15,7 @@
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/io_context.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <exception>
@@ -53,8 +54,11 @@ awaitable<void> live_parameters(OmbrixRequest& client) {
     co_await client.set_live_parameter_value("Button", 1, std::string("model-") + "aster");
     const std::vector<ombrixapi::LiveParameterValue> frame{{.id = "Tilt", .value = 12.5}, {suffixed("Wave"), -0.5}};
     co_await client.set_live_parameter_values(frame);
+    // The host keeps other plugins' parameters too.
     const auto inserted = boost::json::value_to<std::vector<ombrixapi::LiveParameter>>(*co_await client.get_live_parameters());
-    if (inserted.size() != 3) throw std::runtime_error("the host holds " + std::to_string(inserted.size()) + " parameters");
+    const auto mine = std::count_if(inserted.begin(), inserted.end(),
+                                    [](const ombrixapi::LiveParameter& each) { return each.group == "NaturalPlugin"; });
+    if (mine != 3) throw std::runtime_error("the host holds " + std::to_string(mine) + " of the plugin's 3 parameters");
 }
 
 awaitable<void> scene(OmbrixRequest& client) {
