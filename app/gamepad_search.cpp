@@ -151,7 +151,7 @@ void log_unplugged(const std::vector<AttachedJoystick>& before, const std::vecto
         if (!still_attached(joystick)) gone.push_back(&joystick);
     for (std::size_t i = 0; i < gone.size(); ++i) {
         const bool none_left = now.empty() && i + 1 == gone.size();
-        ombrixapi::log_line("Joystick unplugged: \"" + printable(gone[i]->name) + "\", GUID " + gone[i]->guid +
+        ombrixapi::log_line("Joystick unplugged: \"" + ombrixapi::printable_text(gone[i]->name) + "\", GUID " + gone[i]->guid +
                             (none_left ? "; no controller attached" : ""));
     }
 }

@@ -414,7 +414,8 @@ TEST(SimHostLiveView, KeepsBoundedTextsAndAtMostSoManyIdsAndPlugins) {
     setup.run(client.register_plugin(std::string(257, 'n')));
     const std::string method(1'000, 'M');
     EXPECT_THROW(setup.run(client.send_request(method)), ombrixapi::APIError);
-    setup.run(client.set_live_parameter_values({{std::string(257, 'p'), 1.0}, {"P0", 1.0}}));
+    const std::vector<ombrixapi::LiveParameterValue> long_id{{std::string(257, 'p'), 1.0}, {"P0", 1.0}};
+    setup.run(client.set_live_parameter_values(long_id));
     const auto refused_request = [&] {
         return std::find_if(page.requests.begin(), page.requests.end(),
                             [](const object& request) { return request.at("error") == true; });
