@@ -10,21 +10,8 @@
 
 namespace ombrixapi {
 
-/// Runs `operation`, an operation of `client`, with the client's deadline set to `limit`
-/// from now (`OmbrixRequest::expires_after`), and removes the deadline when it ends. Its
-/// result and its own failures pass unchanged: an error reply that comes at once is that
-/// error at once. Only a request still waiting at the deadline fails, with `TimeoutError`;
-/// its late reply is dropped when it comes, so the client stays usable.
-///
-///     auto models = co_await ombrixapi::with_timeout(client, client.get_models(), 2s);
-///
-/// The deadline belongs to the client: run one `with_timeout` at a time on a client. The
-/// limit counts from when the result is awaited.
-template <typename T>
-boost::asio::awaitable<T> with_timeout(OmbrixRequest& client, boost::asio::awaitable<T> operation,
-                                       std::chrono::steady_clock::duration limit);
-
 namespace detail {
+// The coroutine behind with_timeout, which hands it what it was given.
 template <typename T>
 boost::asio::awaitable<T> within_deadline(OmbrixRequest* client, boost::asio::awaitable<T> operation,
                                           std::chrono::steady_clock::duration limit) {
@@ -39,8 +26,17 @@ boost::asio::awaitable<T> within_deadline(OmbrixRequest* client, boost::asio::aw
 }
 }  // namespace detail
 
-// A plain function, like the client's operations, that hands what it was given to the
-// coroutine that waits.
+/// Runs `operation`, an operation of `client`, with the client's deadline set to `limit`
+/// from now (`OmbrixRequest::expires_after`), and removes the deadline when it ends. Its
+/// result and its own failures pass unchanged: an error reply that comes at once is that
+/// error at once. Only a request still waiting at the deadline fails, with `TimeoutError`;
+/// its late reply is dropped when it comes, so the client stays usable.
+///
+///     auto models = co_await ombrixapi::with_timeout(client, client.get_models(), 2s);
+///
+/// The deadline belongs to the client: run one `with_timeout` at a time on a client. The
+/// limit counts from when the result is awaited. Like the client's operations it is a
+/// plain function, so it may stand in any `co_await` statement.
 template <typename T>
 boost::asio::awaitable<T> with_timeout(OmbrixRequest& client, boost::asio::awaitable<T> operation,
                                        std::chrono::steady_clock::duration limit) {
