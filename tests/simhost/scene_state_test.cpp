@@ -181,23 +181,25 @@ TEST(SimHostScene, BothColoursNullTakeTheTintOff) {
     auto& client = setup.client;
     const object red{{"R", 1.0}, {"G", 0.0}, {"B", 0.0}, {"A", 1.0}};
     const object blue{{"R", 0.0}, {"G", 0.0}, {"B", 1.0}, {"A", 1.0}};
+    const std::vector<std::string> face_part{"Face"};
+    const std::vector<std::string> left_eye{"EyeLeft"};
     const auto colours_of = [&](const object& entry) { return array{entry.at("MultiplyColor"), entry.at("ScreenColor")}; };
     const auto model = [&] { return colours_of(entry(*setup.run(client.get_models()), "ModelId", ASTER)); };
     const auto face = [&] { return colours_of(entry(*setup.run(client.get_parts(ASTER)), "Id", "Face")); };
     const auto eye = [&] {
-        return colours_of(entry(setup.run(client.send_request("GetDrawables", {{"ModelId", ASTER}})).at("Drawables"),
+        return colours_of(entry(setup.run(client.send_request("GetDrawables", ombrixapi::object_of("ModelId", ASTER))).at("Drawables"),
                                 "Id", "EyeLeft"));
     };
 
     setup.run(client.set_model_color(ASTER, red, blue));
-    setup.run(client.set_parts_color(ASTER, {"Face"}, red, blue));
-    setup.run(client.set_drawables_color(ASTER, {"EyeLeft"}, red, blue));
+    setup.run(client.set_parts_color(ASTER, face_part, red, blue));
+    setup.run(client.set_drawables_color(ASTER, left_eye, red, blue));
     setup.run(client.set_model_color(ASTER, nullptr, red));
     EXPECT_EQ(model(), (array{red, red}));
 
     setup.run(client.set_model_color(ASTER));
-    setup.run(client.set_parts_color(ASTER, {"Face"}));
-    setup.run(client.set_drawables_color(ASTER, {"EyeLeft"}));
+    setup.run(client.set_parts_color(ASTER, face_part));
+    setup.run(client.set_drawables_color(ASTER, left_eye));
     for (const auto& colours : {model(), face(), eye()}) EXPECT_EQ(colours, (array{nullptr, nullptr}));
 }
 
