@@ -1,9 +1,9 @@
 #include "frame_loop.hpp"
 
 #include "host/guarded_sends.hpp"
-#include "printable_text.hpp"
 #include "ombrixapi/json_text.hpp"
 #include "ombrixapi/log.hpp"
+#include "ombrixapi/printable_text.hpp"
 
 #include <SDL.h>
 
@@ -125,7 +125,7 @@ boost::asio::awaitable<void> FrameLoop::drain_host_events() {
         queue.pop_front();
         const std::string name = event_part(event, "Method");
         if (event_lines_.admit(std::chrono::steady_clock::now()))
-            ombrixapi::log_line("Event: " + printable_in_log(name) + ", Data: " + printable_in_log(event_part(event, "Data")));
+            ombrixapi::log_line("Event: " + ombrixapi::printable_in_log(name) + ", Data: " + ombrixapi::printable_in_log(event_part(event, "Data")));
         if (name != "NotifyEnabledChanged") continue;
 
         const auto enabled = enabled_flag(event);
@@ -196,7 +196,7 @@ boost::asio::awaitable<void> FrameLoop::switch_gamepad() {
     }
     const AttachedJoystick& joystick = joysticks[*next];
     choice_->chosen = ChosenController{joystick.instance_id, joystick.guid};
-    ombrixapi::log_line("Switched to joystick " + std::to_string(joystick.index) + " \"" + printable(joystick.name) +
+    ombrixapi::log_line("Switched to joystick " + std::to_string(joystick.index) + " \"" + ombrixapi::printable_text(joystick.name) +
                         "\" for this run; to hold it first from now on, add its GUID " + joystick.guid +
                         " to prefer in settings.toml");
     co_await drop_gamepad(true);

@@ -1,8 +1,8 @@
 #include "gamepad_search.hpp"
 
 #include "constants.hpp"
-#include "printable_text.hpp"
 #include "ombrixapi/log.hpp"
+#include "ombrixapi/printable_text.hpp"
 
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/this_coro.hpp>
@@ -136,7 +136,7 @@ void log_joysticks(const std::vector<AttachedJoystick>& joysticks, std::int32_t 
                              : joystick.instance_id == held_instance ? (preferred ? "held, preferred" : "held")
                              : preferred                             ? "preferred"
                                                                      : "not held";
-        ombrixapi::log_line("Joystick " + std::to_string(joystick.index) + ": \"" + printable(joystick.name) +
+        ombrixapi::log_line("Joystick " + std::to_string(joystick.index) + ": \"" + ombrixapi::printable_text(joystick.name) +
                             "\", GUID " + joystick.guid + ", USB " + usb_ids(joystick) + ", " + status);
     }
 }
@@ -151,7 +151,7 @@ void log_unplugged(const std::vector<AttachedJoystick>& before, const std::vecto
         if (!still_attached(joystick)) gone.push_back(&joystick);
     for (std::size_t i = 0; i < gone.size(); ++i) {
         const bool none_left = now.empty() && i + 1 == gone.size();
-        ombrixapi::log_line("Joystick unplugged: \"" + printable(gone[i]->name) + "\", GUID " + gone[i]->guid +
+        ombrixapi::log_line("Joystick unplugged: \"" + ombrixapi::printable_text(gone[i]->name) + "\", GUID " + gone[i]->guid +
                             (none_left ? "; no controller attached" : ""));
     }
 }

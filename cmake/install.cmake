@@ -1,9 +1,12 @@
 # What `cmake --install` puts under the prefix, in two components that become the two Debian
 # packages:
-#   runtime      bin/vorivaver, bin/ombrix-stage-sim, the desktop entry and its icons, the READMEs
-#                and the settings reference
-#   development  the headers and static libraries of ombrixapi and simhost, and the CMake
-#                package that `find_package(ombrixapi)` reads
+#   runtime      bin/vorivaver, bin/ombrix-stage-sim, the desktop entry and its icons, the
+#                READMEs, the settings reference and the copyright file
+#   development  the headers and static libraries of ombrixapi and simhost, the CMake package
+#                that `find_package(ombrixapi)` reads, ombrixapi.pc for pkg-config, and in
+#                share/doc/libombrixapi-dev/ the API reference (when scripts/api-reference or
+#                the api_reference target has written it), the compiler notes, the simulated
+#                host's description, the example's sources and the copyright file
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 # cpack and `make install` take what is built, rather than first building every test and
@@ -33,12 +36,54 @@ install(FILES
     ${CMAKE_CURRENT_BINARY_DIR}/ombrixapiConfigVersion.cmake
   DESTINATION ${OMBRIXAPI_CMAKE_DIR} COMPONENT development)
 
+# pkg-config's file: the same usage requirements as the target, for builds without CMake.
+# Its prefix is found from where it lies, so an unpacked or moved install works too.
+file(RELATIVE_PATH OMBRIXAPI_PC_PREFIX /root/${CMAKE_INSTALL_LIBDIR}/pkgconfig /root)
+set(OMBRIXAPI_PC_DEFINITIONS "-DBOOST_ASIO_SEPARATE_COMPILATION -DBOOST_BEAST_SEPARATE_COMPILATION")
+if(WIN32)
+  string(APPEND OMBRIXAPI_PC_DEFINITIONS " -D_WIN32_WINNT=0x0A00")
+  set(OMBRIXAPI_PC_LIBS "-lws2_32 -lmswsock -lbcrypt")
+else()
+  set(OMBRIXAPI_PC_LIBS "-lboost_json -pthread")
+endif()
+configure_file(cmake/ombrixapi.pc.in ${CMAKE_CURRENT_BINARY_DIR}/ombrixapi.pc @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/ombrixapi.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
+  COMPONENT development)
+
+# Each package's copyright file, in Debian's format, with the project's licence text.
+file(STRINGS LICENSE license_lines)
+set(VORIVAVER_LICENSE_TEXT "")
+foreach(line IN LISTS license_lines)
+  if(line STREQUAL "")
+    string(APPEND VORIVAVER_LICENSE_TEXT " .\n")
+  else()
+    string(APPEND VORIVAVER_LICENSE_TEXT " ${line}\n")
+  endif()
+endforeach()
+string(REGEX REPLACE "\n$" "" VORIVAVER_LICENSE_TEXT "${VORIVAVER_LICENSE_TEXT}")
+foreach(package vorivaver libombrixapi-dev)
+  configure_file(packaging/debian/${package}.copyright.in ${CMAKE_CURRENT_BINARY_DIR}/copyright/${package}/copyright @ONLY)
+endforeach()
+
 install(TARGETS ombrix-stage-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
 set(VORIVAVER_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/vorivaver)
 install(FILES README.md DESTINATION ${VORIVAVER_DOC_DIR} COMPONENT runtime)
 # Where the README links to it.
 install(FILES docs/settings.md DESTINATION ${VORIVAVER_DOC_DIR}/docs COMPONENT runtime)
 install(FILES simhost/README.md DESTINATION ${VORIVAVER_DOC_DIR} RENAME ombrix-stage-sim.md COMPONENT runtime)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/copyright/vorivaver/copyright DESTINATION ${VORIVAVER_DOC_DIR} COMPONENT runtime)
+
+set(OMBRIXAPI_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/libombrixapi-dev)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/copyright/libombrixapi-dev/copyright docs/compiler-notes.md
+  DESTINATION ${OMBRIXAPI_DOC_DIR} COMPONENT development)
+install(FILES simhost/README.md DESTINATION ${OMBRIXAPI_DOC_DIR} RENAME ombrix-stage-sim.md COMPONENT development)
+install(DIRECTORY examples/wave_plugin DESTINATION ${OMBRIXAPI_DOC_DIR}/examples COMPONENT development)
+# Written by scripts/api-reference into this folder (the api_reference target).
+install(DIRECTORY ${CMAKE_BINARY_DIR}/api-reference/html DESTINATION ${OMBRIXAPI_DOC_DIR} COMPONENT development OPTIONAL)
+add_custom_target(api_reference
+  COMMAND ${PROJECT_SOURCE_DIR}/scripts/api-reference ${CMAKE_BINARY_DIR}/api-reference
+  COMMENT "Writing the API reference into ${CMAKE_BINARY_DIR}/api-reference/html"
+  VERBATIM)
 
 if(TARGET vorivaver)
   install(TARGETS vorivaver RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)

@@ -19,17 +19,4 @@ std::string shortened(std::string_view text, std::size_t limit) {
     return std::string(text);
 }
 
-std::string_view whole_characters(std::string_view text, std::size_t limit) {
-    if (text.size() <= limit) return text;
-    std::size_t end = limit;
-    while (end > 0 && continues_character(text[end])) --end;
-    return text.substr(0, end);
-}
-
-std::string cut_to_bytes(std::string_view text, std::size_t limit) {
-    if (text.size() <= limit) return std::string(text);
-    const std::string_view kept = whole_characters(text, limit);
-    return std::string(kept) + " (" + std::to_string(text.size() - kept.size()) + " more bytes)";
-}
-
 }  // namespace vorivaver

@@ -1,9 +1,9 @@
 #include "host/connection_setup.hpp"
 
 #include "platform/paths.hpp"
-#include "printable_text.hpp"
 #include "ombrixapi/errors.hpp"
 #include "ombrixapi/log.hpp"
+#include "ombrixapi/printable_text.hpp"
 #include "ombrixapi/probe.hpp"
 #include "ombrixapi/timeout.hpp"
 
@@ -83,7 +83,7 @@ boost::asio::awaitable<std::shared_ptr<ombrixapi::OmbrixRequest>> connect_ombrix
         try {
             enabled = co_await guarded(*client, client->establish_connection(name, *token, version));
         } catch (const ombrixapi::InvalidToken& error) {
-            ombrixapi::log_line("Error! Remove file: " + printable_in_log(error.what()));
+            ombrixapi::log_line("Error! Remove file: " + ombrixapi::printable_in_log(error.what()));
             refused = true;
         }
         if (refused) {

@@ -1,9 +1,9 @@
 #include "host/host_connection.hpp"
 
 #include "bounded_text.hpp"
-#include "printable_text.hpp"
 #include "ombrixapi/errors.hpp"
 #include "ombrixapi/log.hpp"
+#include "ombrixapi/printable_text.hpp"
 
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/this_coro.hpp>
@@ -61,7 +61,7 @@ void HostConnection::start_connection_task() {
 void HostConnection::fail(std::exception_ptr failure) {
     Described described = describe(failure);
     ombrixapi::log_line((described.host_error ? "Ombrix Stage API exception! " : "Connection closed. Caught exception. ") +
-                        printable_in_log(described.message));
+                        ombrixapi::printable_in_log(described.message));
     error_ = shortened(described.message, SHOWN_ERROR_LIMIT);
     client_.reset();
     if (connection_task_.finished()) start_connection_task();

@@ -6,7 +6,7 @@
 //   - a host refusal (an error reply, a normally closed connection) is logged "Ombrix Stage
 //     API exception! {error}", any other failure "Connection closed. Caught exception.
 //     {error}", the time-out with an empty {error} ({error} carries at most
-//     LOGGED_TEXT_LIMIT bytes of the host's text);
+//     ombrixapi::LOGGED_TEXT_LIMIT bytes of the host's text);
 //   - after either, the failure is recorded, the client dropped (never used again) and a
 //     new connection task started unless one is still running.
 // A client whose connection has ended is dropped by the same rule without waiting for a

@@ -1,9 +1,8 @@
 #include "settings/declarations.hpp"
 
-#include "bounded_text.hpp"
-#include "printable_text.hpp"
 #include "settings/nearest_name.hpp"
 #include "ombrixapi/json_text.hpp"
+#include "ombrixapi/printable_text.hpp"
 
 #include <algorithm>
 #include <tuple>
@@ -17,7 +16,7 @@ constexpr std::size_t SHOWN_TEXT_LIMIT = 60;
 }  // namespace
 
 std::string shown(std::string_view text) {
-    std::string result = printable(whole_characters(text, SHOWN_TEXT_LIMIT));
+    std::string result = ombrixapi::printable_text(ombrixapi::whole_characters(text, SHOWN_TEXT_LIMIT));
     if (text.size() > SHOWN_TEXT_LIMIT) result += "...";
     return result;
 }

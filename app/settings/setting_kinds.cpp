@@ -1,21 +1,22 @@
 #include "settings/setting_kinds.hpp"
 
-#include "printable_text.hpp"
 #include "ombrixapi/json_text.hpp"
+#include "ombrixapi/printable_text.hpp"
 
 #include <algorithm>
 
 namespace vorivaver::setting {
 namespace {
 
-// A TOML basic string; printable's escapes of control characters are TOML's too.
+// A TOML basic string; printable_text's escapes of control characters are TOML's too (the
+// texts are UTF-8, as TOML's are, so it writes no \xNN).
 std::string toml_text(std::string_view text) {
     std::string escaped = "\"";
     for (const char c : text) {
         if (c == '"' || c == '\\') escaped += '\\';
         escaped += c;
     }
-    return printable(escaped) + '"';
+    return ombrixapi::printable_text(escaped) + '"';
 }
 
 }  // namespace

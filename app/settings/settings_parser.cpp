@@ -1,8 +1,7 @@
 #include "settings/settings_parser.hpp"
 
-#include "bounded_text.hpp"
-#include "printable_text.hpp"
 #include "settings/parser_guard.hpp"
+#include "ombrixapi/printable_text.hpp"
 
 // toml++ states assumptions about the text it reads that a text can make false (what
 // follows a header's '[', what begins a list's value): an assertion in a debug build, and
@@ -19,7 +18,7 @@ namespace {
 // toml++'s reasons are one line; a stray control character from the file is made visible.
 std::string one_line(std::string_view reason) {
     constexpr std::size_t LIMIT = 200;
-    std::string line = printable(whole_characters(reason, LIMIT));
+    std::string line = ombrixapi::printable_text(ombrixapi::whole_characters(reason, LIMIT));
     if (reason.size() > LIMIT) line += "...";
     return line;
 }

@@ -20,8 +20,9 @@
 #include <string>
 #include <vector>
 
-// Every call below that awaits passes all its arguments as named values (GCC 12: see
-// docs/compiler-notes.md in the source tree).
+// The calls below are written as they come: literals, temporaries and default arguments
+// are fine with every operation. The one thing not to write in a statement that awaits is
+// a braced list (GCC 12; see the overview of ombrixapi's reference).
 
 namespace wave_plugin {
 namespace {
@@ -30,11 +31,9 @@ using namespace std::chrono_literals;
 using ombrixapi::OmbrixRequest;
 using ombrixapi::with_timeout;
 
-const std::string PLUGIN_NAME = "WavePlugin";
-const std::optional<std::string> DEVELOPER = "Example Developer";
-const std::optional<std::string> VERSION = "1.0";
-const std::optional<std::string> NO_ICON;
-const std::string PARAMETER_ID = "ExampleWave";
+constexpr const char* PLUGIN_NAME = "WavePlugin";
+constexpr const char* VERSION = "1.0";
+constexpr const char* PARAMETER_ID = "ExampleWave";
 // How long one request may wait for its reply.
 constexpr auto REPLY_LIMIT = 2s;
 
@@ -54,15 +53,14 @@ boost::asio::awaitable<bool> connect(OmbrixRequest& client, const std::filesyste
     if (const std::optional<std::string> token = read_token(token_file)) {
         bool refused = false;
         try {
-            co_return co_await with_timeout(client, client.establish_connection(PLUGIN_NAME, *token, VERSION),
-                                            REPLY_LIMIT);
+            co_return co_await with_timeout(client, client.establish_connection(PLUGIN_NAME, *token, VERSION), REPLY_LIMIT);
         } catch (const ombrixapi::InvalidToken&) {
             refused = true;  // an error reply: the host was reset or the plugin removed
         }
         if (refused) std::cout << "the host refused the stored token; registering again\n";
     }
     const std::optional<std::string> token =
-        co_await with_timeout(client, client.register_plugin(PLUGIN_NAME, DEVELOPER, VERSION, NO_ICON), REPLY_LIMIT);
+        co_await with_timeout(client, client.register_plugin(PLUGIN_NAME, "Example Developer", VERSION), REPLY_LIMIT);
     if (!token) throw ombrixapi::ReplyFormatError("the host's registration reply has no token");
     write_token(token_file, *token);
     co_return co_await with_timeout(client, client.establish_connection(PLUGIN_NAME, *token, VERSION), REPLY_LIMIT);
@@ -81,16 +79,6 @@ boost::asio::awaitable<void> run_with(OmbrixRequest& client, const Settings& set
 }
 // docs: end
 
-// Whether `event` says that the user has enabled (or disabled) the plugin.
-std::optional<bool> enabled_change(const boost::json::object& event) {
-    const auto* method = event.if_contains("Method");
-    const auto* data = event.if_contains("Data");
-    if (!method || *method != "NotifyEnabledChanged" || !data || !data->is_object()) return std::nullopt;
-    const auto* enabled = data->as_object().if_contains("Enabled");
-    if (!enabled || !enabled->is_bool()) return std::nullopt;
-    return enabled->as_bool();
-}
-
 boost::asio::awaitable<void> wait_until_enabled(OmbrixRequest& client, std::chrono::seconds limit) {
     std::cout << "waiting until " << PLUGIN_NAME << " is enabled in Ombrix Stage\n";
     const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -100,31 +88,27 @@ boost::asio::awaitable<void> wait_until_enabled(OmbrixRequest& client, std::chro
         try {
             event = co_await with_timeout(client, client.next_event(), deadline - std::chrono::steady_clock::now());
         } catch (const ombrixapi::TimeoutError&) {
-            throw std::runtime_error(PLUGIN_NAME + " was not enabled within " + std::to_string(limit.count()) +
-                                     " s: enable it in Ombrix Stage and start it again");
+            throw std::runtime_error(std::string(PLUGIN_NAME) + " was not enabled within " +
+                                     std::to_string(limit.count()) + " s: enable it in Ombrix Stage and start it again");
         }
-        enabled = enabled_change(event) == true;
+        if (const auto change = ombrixapi::enabled_change(event)) enabled = change->enabled;
     }
 }
 
 boost::asio::awaitable<void> drive_wave(OmbrixRequest& client, const Settings& settings) {
-    const std::vector<ombrixapi::LiveParameter> definitions{
-        {.id = PARAMETER_ID, .group = PLUGIN_NAME, .base = 0.0, .max = 1.0, .min = -1.0}};
-    co_await with_timeout(client, client.insert_live_parameters(definitions), REPLY_LIMIT);
+    co_await with_timeout(client, client.insert_live_parameter(PARAMETER_ID, -1.0, 1.0, 0.0, PLUGIN_NAME), REPLY_LIMIT);
 
-    const std::optional<std::string> all_models;
     boost::asio::steady_timer timer(co_await boost::asio::this_coro::executor);
     bool enabled = true;
     for (int frame = 0; frame <= settings.frames; ++frame) {
         // Events that came meanwhile, without waiting for more.
         auto& events = client.event_queue();
         for (; !events.empty(); events.pop_front()) {
-            if (const auto change = enabled_change(events.front())) enabled = *change;
+            if (const auto change = ombrixapi::enabled_change(events.front())) enabled = change->enabled;
         }
         if (enabled) {
             const double phase = 2 * std::numbers::pi * frame / settings.frames;
-            const std::vector<ombrixapi::LiveParameterValue> values{{.id = PARAMETER_ID, .value = std::sin(phase)}};
-            co_await with_timeout(client, client.set_live_parameter_values(values, all_models), REPLY_LIMIT);
+            co_await with_timeout(client, client.set_live_parameter_value(PARAMETER_ID, std::sin(phase)), REPLY_LIMIT);
         }
         timer.expires_after(settings.frame);
         co_await timer.async_wait(boost::asio::use_awaitable);

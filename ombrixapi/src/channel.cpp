@@ -5,6 +5,7 @@
 #include "ombrixapi/errors.hpp"
 #include "ombrixapi/json_text.hpp"
 #include "ombrixapi/log.hpp"
+#include "ombrixapi/printable_text.hpp"
 #include "reply_line.hpp"
 #include "websocket_stream.hpp"
 
@@ -260,7 +261,7 @@ private:
         // Read on before handing the message over: whoever it resumes may close the client.
         read_next();
         if (message->kind == InboundMessage::Kind::unknown) {
-            log_line("Unknown message type: " + to_json_text(message->object));
+            log_line("Unknown message type: " + cut_to_bytes(to_json_text(message->object), LOGGED_TEXT_LIMIT));
         } else if (auto overflow = line_.receive(std::move(*message))) {
             overflowed_ = true;
             end_reader(*overflow, std::make_exception_ptr(WebSocketError("read: " + *overflow)));
@@ -270,7 +271,7 @@ private:
     }
 
     void end_reader(const std::string& reason, std::exception_ptr failure) {
-        log_line("Error in response_handler: " + reason);
+        log_line("Error in response_handler: " + printable_in_log(reason));
         line_.end(std::move(failure));
     }
 

@@ -1,6 +1,7 @@
 // Expression operations of OmbrixRequest.
 
 #include "ombrixapi/ombrix_request.hpp"
+#include "exchange.hpp"
 #include "request_data.hpp"
 
 namespace ombrixapi {
@@ -20,19 +21,22 @@ object expression_data(std::string model_id, std::string expression_path) {
 }  // namespace
 
 OmbrixRequest::awaitable<object> OmbrixRequest::start_expression(std::string model_id, std::string expression_path) {
-    co_return co_await send_request("StartExpression", expression_data(std::move(model_id), std::move(expression_path)));
+    return whole_data(channel_, debug_,
+                      build_request("StartExpression", expression_data(std::move(model_id), std::move(expression_path))));
 }
 
 OmbrixRequest::awaitable<object> OmbrixRequest::stop_expression(std::string model_id, std::string expression_path) {
-    co_return co_await send_request("StopExpression", expression_data(std::move(model_id), std::move(expression_path)));
+    return whole_data(channel_, debug_,
+                      build_request("StopExpression", expression_data(std::move(model_id), std::move(expression_path))));
 }
 
 OmbrixRequest::awaitable<object> OmbrixRequest::stop_all_expressions(std::string model_id) {
-    co_return co_await send_request("StopAllExpressions", single_member("ModelId", std::move(model_id)));
+    return whole_data(channel_, debug_, build_request("StopAllExpressions", single_member("ModelId", std::move(model_id))));
 }
 
 OmbrixRequest::awaitable<OmbrixRequest::optional_field> OmbrixRequest::get_expressions(std::string model_id) {
-    co_return co_await request_field("GetExpressions", single_member("ModelId", std::move(model_id)), "Expressions");
+    return reply_field(channel_, debug_, build_request("GetExpressions", single_member("ModelId", std::move(model_id))),
+                       "Expressions");
 }
 
 }  // namespace ombrixapi

@@ -1,6 +1,7 @@
 #include "inbound_message.hpp"
 
 #include "ombrixapi/json_text.hpp"
+#include "ombrixapi/printable_text.hpp"
 
 #include <boost/json/parse.hpp>
 #include <boost/json/parse_options.hpp>
@@ -18,7 +19,7 @@ InboundMessage read_message(std::string_view text) {
         throw UnreadableMessage("message is nested deeper than " + std::to_string(MAX_MESSAGE_NESTING) + " levels");
     }
     if (error) throw UnreadableMessage("message is not JSON (" + error.message() + ")");
-    if (!message.is_object()) throw UnreadableMessage("message is not a JSON object: " + to_json_text(message));
+    if (!message.is_object()) throw UnreadableMessage("message is not a JSON object: " + cut_to_bytes(to_json_text(message), LOGGED_TEXT_LIMIT));
 
     InboundMessage inbound{InboundMessage::Kind::unknown, std::move(message.get_object())};
     const auto* type = inbound.object.if_contains("Type");

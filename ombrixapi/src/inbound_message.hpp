@@ -14,7 +14,8 @@
 namespace ombrixapi::detail {
 
 /// A message that cannot be read: not JSON, not a JSON object, or nested too deeply.
-/// Its text says which, in a form fit for the reader's log line.
+/// Its text says which, in a form fit for the reader's log line (at most
+/// LOGGED_TEXT_LIMIT bytes of the message).
 class UnreadableMessage : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

@@ -1,9 +1,8 @@
 // Live parameter operations of OmbrixRequest: the parameters a plugin creates and drives.
 
 #include "ombrixapi/ombrix_request.hpp"
-#include "json_append.hpp"
+#include "exchange.hpp"
 #include "request_data.hpp"
-#include "request_message.hpp"
 
 namespace ombrixapi {
 
@@ -12,38 +11,31 @@ using boost::json::value;
 using namespace detail;
 
 OmbrixRequest::awaitable<object> OmbrixRequest::insert_live_parameters(std::vector<LiveParameter> live_parameters) {
-    co_return co_await send_request("InsertLiveParameters", single_member("LiveParameters", record_array(live_parameters)));
+    return whole_data(channel_, debug_,
+                      build_request("InsertLiveParameters", single_member("LiveParameters", record_array(live_parameters))));
+}
+
+OmbrixRequest::awaitable<object> OmbrixRequest::insert_live_parameter(std::string id, Number min, Number max, Number base,
+                                                                      std::string group) {
+    std::vector<LiveParameter> definitions;
+    definitions.push_back({.id = std::move(id), .group = std::move(group), .base = base, .max = max, .min = min});
+    return insert_live_parameters(std::move(definitions));
 }
 
 // A plugin that follows a device sends this at every frame, so it is written straight to
 // text; the same request as a JSON tree is built only for a debug line or an error reply.
 OmbrixRequest::awaitable<object> OmbrixRequest::set_live_parameter_values(
     std::vector<LiveParameterValue> live_parameter_values, std::optional<std::string> model_id) {
-    std::string text = request_text_head("SetLiveParameterValues");
-    text += R"({"LiveParameterValues": [)";
-    for (std::size_t i = 0; i < live_parameter_values.size(); ++i) {
-        text += i == 0 ? R"({"Id": )" : R"(, {"Id": )";
-        append_json_string(text, live_parameter_values[i].id);
-        text += R"(, "Value": )";
-        append_json_number(text, live_parameter_values[i].value);
-        text += '}';
-    }
-    text += R"(], "ModelId": )";
-    if (model_id) {
-        append_json_string(text, *model_id);
-    } else {
-        text += "null";
-    }
-    text += "}}";
+    LiveValuesRequest request{std::move(live_parameter_values), std::move(model_id)};
+    std::string text = request_text(request);
+    return exchange<object>(channel_, debug_, std::move(text), std::move(request), &whole_reply, {});
+}
 
-    const std::function<object()> request = [&] {
-        object data;
-        data.reserve(2);
-        data.emplace("LiveParameterValues", record_array(live_parameter_values));
-        data.emplace("ModelId", text_or_null(model_id));
-        return request_message("SetLiveParameterValues", std::move(data));
-    };
-    co_return co_await send_request_text(std::move(text), request);
+OmbrixRequest::awaitable<object> OmbrixRequest::set_live_parameter_value(std::string id, Number value,
+                                                                         std::optional<std::string> model_id) {
+    std::vector<LiveParameterValue> values;
+    values.push_back({std::move(id), value});
+    return set_live_parameter_values(std::move(values), std::move(model_id));
 }
 
 OmbrixRequest::awaitable<OmbrixRequest::optional_field> OmbrixRequest::get_live_parameter_values(
@@ -51,11 +43,11 @@ OmbrixRequest::awaitable<OmbrixRequest::optional_field> OmbrixRequest::get_live_
     object data;
     data.emplace("ModelId", std::move(model_id));
     data.emplace("LiveParameterIds", live_parameter_ids ? value(text_array(*live_parameter_ids)) : value(nullptr));
-    co_return co_await request_field("GetLiveParameterValues", std::move(data), "LiveParameterValues");
+    return reply_field(channel_, debug_, build_request("GetLiveParameterValues", std::move(data)), "LiveParameterValues");
 }
 
 OmbrixRequest::awaitable<OmbrixRequest::optional_field> OmbrixRequest::get_live_parameters() {
-    co_return co_await request_field("GetLiveParameters", {}, "LiveParameters");
+    return reply_field(channel_, debug_, build_request("GetLiveParameters", {}), "LiveParameters");
 }
 
 }  // namespace ombrixapi

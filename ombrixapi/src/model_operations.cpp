@@ -1,6 +1,7 @@
 // Model operations of OmbrixRequest: the models shown, placed and registered in the host.
 
 #include "ombrixapi/ombrix_request.hpp"
+#include "exchange.hpp"
 #include "request_data.hpp"
 
 namespace ombrixapi {
@@ -9,11 +10,11 @@ using boost::json::object;
 using namespace detail;
 
 OmbrixRequest::awaitable<OmbrixRequest::optional_field> OmbrixRequest::get_models() {
-    co_return co_await request_field("GetModels", {}, "Models");
+    return reply_field(channel_, debug_, build_request("GetModels", {}), "Models");
 }
 
 OmbrixRequest::awaitable<OmbrixRequest::optional_field> OmbrixRequest::get_current_model_id() {
-    co_return co_await request_field("GetCurrentModelId", {}, "ModelId");
+    return reply_field(channel_, debug_, build_request("GetCurrentModelId", {}), "ModelId");
 }
 
 OmbrixRequest::awaitable<OmbrixRequest::optional_field> OmbrixRequest::add_model(std::string model_path,
@@ -21,7 +22,7 @@ OmbrixRequest::awaitable<OmbrixRequest::optional_field> OmbrixRequest::add_model
     object data;
     data.emplace("ModelPath", std::move(model_path));
     data.emplace("SceneId", text_or_null(scene_id));
-    co_return co_await request_field("AddModel", std::move(data), "ModelId");
+    return reply_field(channel_, debug_, build_request("AddModel", std::move(data)), "ModelId");
 }
 
 OmbrixRequest::awaitable<OmbrixRequest::optional_field> OmbrixRequest::change_model(std::string model_id,
@@ -29,19 +30,19 @@ OmbrixRequest::awaitable<OmbrixRequest::optional_field> OmbrixRequest::change_mo
     object data;
     data.emplace("ModelId", std::move(model_id));
     data.emplace("ModelPath", std::move(model_path));
-    co_return co_await request_field("ChangeModel", std::move(data), "ModelId");
+    return reply_field(channel_, debug_, build_request("ChangeModel", std::move(data)), "ModelId");
 }
 
 OmbrixRequest::awaitable<object> OmbrixRequest::remove_model(std::string model_id) {
-    co_return co_await send_request("RemoveModel", single_member("ModelId", std::move(model_id)));
+    return whole_data(channel_, debug_, build_request("RemoveModel", single_member("ModelId", std::move(model_id))));
 }
 
 OmbrixRequest::awaitable<object> OmbrixRequest::move_model(std::string model_id, Placement placement) {
-    co_return co_await send_request("MoveModel", placement_data("ModelId", std::move(model_id), placement));
+    return whole_data(channel_, debug_, build_request("MoveModel", placement_data("ModelId", std::move(model_id), placement)));
 }
 
 OmbrixRequest::awaitable<object> OmbrixRequest::reset_pose(std::string model_id) {
-    co_return co_await send_request("ResetPose", single_member("ModelId", std::move(model_id)));
+    return whole_data(channel_, debug_, build_request("ResetPose", single_member("ModelId", std::move(model_id))));
 }
 
 OmbrixRequest::awaitable<OmbrixRequest::optional_field> OmbrixRequest::register_model(
@@ -49,17 +50,18 @@ OmbrixRequest::awaitable<OmbrixRequest::optional_field> OmbrixRequest::register_
     object data;
     data.emplace("ModelPath", std::move(model_path));
     data.emplace("IconPath", text_or_null(icon_path));
-    co_return co_await request_field("RegisterModel", std::move(data), "ModelPath");
+    return reply_field(channel_, debug_, build_request("RegisterModel", std::move(data)), "ModelPath");
 }
 
 OmbrixRequest::awaitable<OmbrixRequest::optional_field> OmbrixRequest::get_registered_models() {
-    co_return co_await request_field("GetRegisteredModels", {}, "RegisteredModels");
+    return reply_field(channel_, debug_, build_request("GetRegisteredModels", {}), "RegisteredModels");
 }
 
 OmbrixRequest::awaitable<OmbrixRequest::optional_field> OmbrixRequest::get_registered_model_icons(
     std::vector<std::string> model_paths) {
-    co_return co_await request_field("GetRegisteredModelIcons", single_member("ModelPaths", text_array(model_paths)),
-                                     "RegisteredModelIcons");
+    return reply_field(channel_, debug_,
+                       build_request("GetRegisteredModelIcons", single_member("ModelPaths", text_array(model_paths))),
+                       "RegisteredModelIcons");
 }
 
 }  // namespace ombrixapi

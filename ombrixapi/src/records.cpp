@@ -1,6 +1,18 @@
 #include "ombrixapi/records.hpp"
 
+#include <cstring>
+#include <stdexcept>
+
 namespace ombrixapi {
+
+InterpolationType::InterpolationType(std::string_view name) {
+    if (name.size() > MAX_BYTES) {
+        throw std::length_error("an interpolation type name has at most " + std::to_string(MAX_BYTES) + " bytes, not " +
+                                std::to_string(name.size()));
+    }
+    std::memcpy(bytes_, name.data(), name.size());
+    size_ = static_cast<unsigned char>(name.size());
+}
 
 boost::json::value to_json(const Number& number) {
     return std::visit([](auto n) { return boost::json::value(n); }, number);

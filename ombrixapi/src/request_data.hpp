@@ -60,7 +60,8 @@ inline boost::json::object placement_data(std::string_view id_key, std::string i
     data.emplace("Scale", number_or_null(placement.scale));
     data.emplace("Rotation", number_or_null(placement.rotation));
     data.emplace("Delay", number_or_null(placement.delay));
-    data.emplace("InterpolationType", text_or_null(placement.interpolation_type));
+    data.emplace("InterpolationType", placement.interpolation_type ? boost::json::value(placement.interpolation_type->view())
+                                                                   : boost::json::value(nullptr));
     return data;
 }
 

@@ -1,19 +1,18 @@
 // Scene operations of OmbrixRequest.
 
 #include "ombrixapi/ombrix_request.hpp"
-#include "request_data.hpp"
+#include "exchange.hpp"
 
 namespace ombrixapi {
-
 
 using namespace detail;
 
 OmbrixRequest::awaitable<OmbrixRequest::optional_field> OmbrixRequest::get_scenes() {
-    co_return co_await request_field("GetScenes", {}, "Scenes");
+    return reply_field(channel_, debug_, build_request("GetScenes", {}), "Scenes");
 }
 
 OmbrixRequest::awaitable<OmbrixRequest::optional_field> OmbrixRequest::get_current_scene_id() {
-    co_return co_await request_field("GetCurrentSceneId", {}, "SceneId");
+    return reply_field(channel_, debug_, build_request("GetCurrentSceneId", {}), "SceneId");
 }
 
 }  // namespace ombrixapi

@@ -6,6 +6,7 @@
 ;   INSTALL_LIST   a file of SetOutPath and File lines: the zip's files
 ;   UNINSTALL_LIST a file of Delete and RMDir lines for the same files and their folders
 ;   ICON           the program's icon
+;   LICENSE        vORivaver's licence text (LICENSE.txt of the zip), shown on the first page
 ;   OUTFILE        the setup program to write
 ;   SIGN_COMMAND   (optional) a command that signs the file given as its argument in place
 
@@ -53,6 +54,10 @@ VIAddVersionKey /LANG=0 "ProductVersion" "${VERSION}"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
 !define MUI_FINISHPAGE_RUN "$INSTDIR\vorivaver.exe"
+; The MIT licence asks nothing of a user: the page informs, and goes on with Next.
+!define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
+!define MUI_LICENSEPAGE_TEXT_BOTTOM "$(LICENSE_BOTTOM)"
+!insertmacro MUI_PAGE_LICENSE "${LICENSE}"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -62,6 +67,8 @@ VIAddVersionKey /LANG=0 "ProductVersion" "${VERSION}"
 !insertmacro MUI_LANGUAGE "English"
 !insertmacro MUI_LANGUAGE "Japanese"
 
+LangString LICENSE_BOTTOM ${LANG_ENGLISH} "${PRODUCT} is free software under the MIT licence; the licences of the libraries it holds are in the licenses folder."
+LangString LICENSE_BOTTOM ${LANG_JAPANESE} "${PRODUCT} は MIT ライセンスのフリーソフトウェアです。含まれるライブラリのライセンスは licenses フォルダーにあります。"
 LangString RUNNING ${LANG_ENGLISH} "${PRODUCT} is running. Close its window, then choose Retry."
 LangString RUNNING ${LANG_JAPANESE} "${PRODUCT} が実行中です。ウィンドウを閉じてから［再試行］を選んでください。"
 LangString FOLDER_TAKEN ${LANG_ENGLISH} "$INSTDIR holds files of another program. Choose another folder."

@@ -342,6 +342,17 @@ TEST_F(FrameLoop, AControllerOutAndInAgainWithinOneFrameIsFoundAgain) {
     EXPECT_TRUE(loop->gamepad()->js->attached());
 }
 
+// A lone 0x9B is the 8-bit form of a terminal's control sequence introducer.
+TEST_F(FrameLoop, BytesThatAreNotUtf8InAControllerNameAreEscapedInLogLines) {
+    PadLayout odd = XBOX;
+    odd.name = "Pad \x9b" "2J \xe6\x97 日本";
+    VirtualJoystick pad(odd);
+    start_host();
+    start_loop();
+    ASSERT_TRUE(run_until_bridging());
+    EXPECT_TRUE(log.contains_prefix(R"(Joystick 0: "Pad \x9b2J \xe6\x97 日本")"));
+}
+
 TEST_F(FrameLoop, ControlCharactersFromTheHostAreEscapedInLogLines) {
     VirtualJoystick pad(XBOX);
     start_host();

@@ -4,6 +4,7 @@
 #include "client_fixture.hpp"
 #include "log_capture.hpp"
 #include "ombrixapi/errors.hpp"
+#include "ombrixapi/printable_text.hpp"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
@@ -53,6 +54,37 @@ TEST_F(BoundedClient, FailsTheConnectionWhenEventsPileUpUnread) {
     EXPECT_EQ(client->event_queue().size(), ombrixapi::MAX_UNREAD_EVENTS);
     EXPECT_THROW(run(client->get_connection_status()), ombrixapi::WebSocketError);
     EXPECT_EQ(log.lines(), std::vector<std::string>{"Error in response_handler: more than 10000 events arrived unread"});
+}
+
+// A host may send a message of megabytes; a log line carries at most 4 KiB of it.
+TEST_F(BoundedClient, LogsAtMostFourKibibytesOfAHostMessage) {
+    const std::string megabyte_text(1 << 20, 'x');
+    const std::string unknown_type = R"({"Type": "Gossip", "Text": ")" + megabyte_text + R"("})";
+    const std::string not_an_object = R"([")" + megabyte_text + R"("])";
+    const std::string long_reply = R"({"Type": "Response", "Data": {"Text": ")" + megabyte_text + R"("}})";
+    const auto expect_bounded = [](const std::string& line, const std::string& prefix) {
+        EXPECT_EQ(line.rfind(prefix, 0), 0u) << line.substr(0, 80);
+        EXPECT_LE(line.size(), prefix.size() + ombrixapi::LOGGED_TEXT_LIMIT + 40) << prefix;
+        EXPECT_TRUE(line.ends_with(" more bytes)")) << line.substr(line.size() - std::min<std::size_t>(line.size(), 40));
+    };
+
+    testsupport::LogCapture log;
+    auto debugging = make_client(true);
+    run(debugging->get_connection_status());
+    host.send_text_to_all(unknown_type);
+    host.script("GetConnectionStatus", Script::garbage(long_reply));
+    run(debugging->get_connection_status());
+    host.script("GetConnectionStatus", Script::garbage(not_an_object));
+    EXPECT_THROW(run(debugging->get_connection_status()), ombrixapi::WebSocketError);
+
+    std::vector<std::string> host_lines;
+    for (const auto& line : log.lines())
+        if (!line.starts_with("Sending request: ")) host_lines.push_back(line);
+    ASSERT_EQ(host_lines.size(), 4u);
+    EXPECT_TRUE(host_lines[0].starts_with("Received response: ")) << host_lines[0];
+    expect_bounded(host_lines[1], "Unknown message type: ");
+    expect_bounded(host_lines[2], "Received response: ");
+    expect_bounded(host_lines[3], "Error in response_handler: message is not a JSON object: ");
 }
 
 TEST_F(BoundedClient, FailsTheConnectionWhenRepliesArriveForNoRequest) {

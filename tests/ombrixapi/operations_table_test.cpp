@@ -83,17 +83,18 @@ const std::vector<OperationCase>& operation_cases() {
          R"({"ModelId": "model-aster", "MorvelParameterValues": [{"Id": "HeadTurn", "Value": 12.5}, {"Id": "EyeOpen", "Value": 0}]})",
          R::nothing, "",
          [](OmbrixRequest& c) {
-             return outcome(c.set_morvel_parameter_values(ASTER, {{"HeadTurn", 12.5}, {"EyeOpen", std::int64_t{0}}}));
+             return outcome(c.set_morvel_parameter_values(
+                  ASTER, std::vector<ombrixapi::MorvelParameterValue>{{"HeadTurn", 12.5}, {"EyeOpen", std::int64_t{0}}}));
          }},
         {"get_morvel_parameter_values_without_ids", "GetMorvelParameterValues", R"({"ModelId": "model-aster"})",
          R::field_or_empty_list, "MorvelParameterValues",
          [](OmbrixRequest& c) { return outcome(c.get_morvel_parameter_values(ASTER)); }},
         {"get_morvel_parameter_values_with_empty_ids", "GetMorvelParameterValues", R"({"ModelId": "model-aster"})",
          R::field_or_empty_list, "MorvelParameterValues",
-         [](OmbrixRequest& c) { return outcome(c.get_morvel_parameter_values(ASTER, {})); }},
+         [](OmbrixRequest& c) { return outcome(c.get_morvel_parameter_values(ASTER, std::vector<std::string>{})); }},
         {"get_morvel_parameter_values_with_one_id", "GetMorvelParameterValues",
          R"({"ModelId": "model-aster", "MorvelParameterIds": ["EyeOpen"]})", R::field_or_empty_list,
-         "MorvelParameterValues", [](OmbrixRequest& c) { return outcome(c.get_morvel_parameter_values(ASTER, {"EyeOpen"})); }},
+         "MorvelParameterValues", [](OmbrixRequest& c) { return outcome(c.get_morvel_parameter_values(ASTER, std::vector<std::string>{"EyeOpen"})); }},
         {"reset_morvel_parameter_values", "ResetMorvelParameterValues", R"({"ModelId": "model-aster"})", R::whole_data, "",
          [](OmbrixRequest& c) { return outcome(c.reset_morvel_parameter_values(ASTER)); }},
         // Scenes.
@@ -135,10 +136,10 @@ const std::vector<OperationCase>& operation_cases() {
         {"get_registered_model_icons", "GetRegisteredModelIcons",
          R"({"ModelPaths": ["models/brio/brio.model", "models/aster/aster.model"]})", R::field, "RegisteredModelIcons",
          [](OmbrixRequest& c) {
-             return outcome(c.get_registered_model_icons({"models/brio/brio.model", "models/aster/aster.model"}));
+             return outcome(c.get_registered_model_icons(std::vector<std::string>{"models/brio/brio.model", "models/aster/aster.model"}));
          }},
         {"get_registered_model_icons_of_none", "GetRegisteredModelIcons", R"({"ModelPaths": []})", R::field,
-         "RegisteredModelIcons", [](OmbrixRequest& c) { return outcome(c.get_registered_model_icons({})); }},
+         "RegisteredModelIcons", [](OmbrixRequest& c) { return outcome(c.get_registered_model_icons(std::vector<std::string>{})); }},
         // Items.
         {"get_items", "GetItems", "{}", R::field, "Items", [](OmbrixRequest& c) { return outcome(c.get_items()); }},
         {"add_item", "AddItem", R"({"SceneId": "scene-backstage", "ItemPath": "items/lantern.png"})", R::field, "ItemId",
@@ -170,13 +171,13 @@ const std::vector<OperationCase>& operation_cases() {
         {"set_drawables_color", "SetDrawablesColor",
          with_color(R"({"ModelId": "model-aster", "DrawableIds": ["EyeRight", "EyeLeft"], "MultiplyColor": COLOR, "ScreenColor": null})"),
          R::whole_data, "",
-         [](OmbrixRequest& c) { return outcome(c.set_drawables_color(ASTER, {"EyeRight", "EyeLeft"}, COLOR)); }},
+         [](OmbrixRequest& c) { return outcome(c.set_drawables_color(ASTER, std::vector<std::string>{"EyeRight", "EyeLeft"}, COLOR)); }},
         {"set_parts_color_of_no_parts", "SetPartsColor",
          R"({"ModelId": "model-aster", "PartIds": [], "MultiplyColor": null, "ScreenColor": null})", R::whole_data, "",
-         [](OmbrixRequest& c) { return outcome(c.set_parts_color(ASTER, {})); }},
+         [](OmbrixRequest& c) { return outcome(c.set_parts_color(ASTER, std::vector<std::string>{})); }},
         {"set_parts_color_screen_only", "SetPartsColor",
          with_color(R"({"ModelId": "model-aster", "PartIds": ["Face"], "MultiplyColor": null, "ScreenColor": COLOR})"),
-         R::whole_data, "", [](OmbrixRequest& c) { return outcome(c.set_parts_color(ASTER, {"Face"}, nullptr, COLOR)); }},
+         R::whole_data, "", [](OmbrixRequest& c) { return outcome(c.set_parts_color(ASTER, std::vector<std::string>{"Face"}, nullptr, COLOR)); }},
         {"set_model_color_with_only_an_id", "SetModelColor",
          R"({"ModelId": "model-aster", "MultiplyColor": null, "ScreenColor": null})", R::whole_data, "",
          [](OmbrixRequest& c) { return outcome(c.set_model_color(ASTER)); }},

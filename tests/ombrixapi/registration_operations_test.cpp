@@ -66,10 +66,10 @@ TEST_F(RegistrationOperations, SendTheirDataKeysInOrderWithNullsAndOmissions) {
         {"delay", ignoring_result([](OmbrixRequest& c) { return c.delay_test(5); }), "DelayTest", R"({"Delay": 5})"},
         {"status", ignoring_result([](OmbrixRequest& c) { return c.get_connection_status(); }), "GetConnectionStatus",
          "{}"},
-        {"insert, empty list", ignoring_result([](OmbrixRequest& c) { return c.insert_live_parameters({}); }),
+        {"insert, empty list", ignoring_result([](OmbrixRequest& c) { return c.insert_live_parameters(std::vector<LiveParameter>{}); }),
          "InsertLiveParameters", R"({"LiveParameters": []})"},
         {"insert", ignoring_result([](OmbrixRequest& c) {
-             return c.insert_live_parameters({LiveParameter{"Axis 0", "vORivaver", std::int64_t{0}, std::int64_t{1},
+             return c.insert_live_parameters(std::vector<LiveParameter>{LiveParameter{"Axis 0", "vORivaver", std::int64_t{0}, std::int64_t{1},
                                                             std::int64_t{-1}, false},
                                               LiveParameter{"Soft", "G", 0.5, 1.0, 0.0, true}});
          }),
@@ -77,7 +77,7 @@ TEST_F(RegistrationOperations, SendTheirDataKeysInOrderWithNullsAndOmissions) {
          R"({"LiveParameters": [{"Id": "Axis 0", "Group": "vORivaver", "Base": 0, "Max": 1, "Min": -1, "Repeat": false}, )"
          R"({"Id": "Soft", "Group": "G", "Base": 0.5, "Max": 1.0, "Min": 0.0, "Repeat": true}]})"},
         {"set values", ignoring_result([](OmbrixRequest& c) {
-             return c.set_live_parameter_values({LiveParameterValue{"Button 2", std::int64_t{1}},
+             return c.set_live_parameter_values(std::vector<LiveParameterValue>{LiveParameterValue{"Button 2", std::int64_t{1}},
                                                  LiveParameterValue{"Axis 0", -0.5}});
          }),
          "SetLiveParameterValues",
@@ -85,7 +85,7 @@ TEST_F(RegistrationOperations, SendTheirDataKeysInOrderWithNullsAndOmissions) {
         // Written straight to text: the same text as the JSON writer gives the same request.
         {"set values, every kind of number and text", ignoring_result([](OmbrixRequest& c) {
              return c.set_live_parameter_values(
-                 {LiveParameterValue{"Q\"\\\u0001", 1e-7}, LiveParameterValue{"ボタン", -0.0},
+                 std::vector<LiveParameterValue>{LiveParameterValue{"Q\"\\\u0001", 1e-7}, LiveParameterValue{"ボタン", -0.0},
                   LiveParameterValue{"Big", 1e17}, LiveParameterValue{"NaN", std::nan("")},
                   LiveParameterValue{"Most", std::numeric_limits<std::int64_t>::min()}},
                  "m\n");
@@ -97,7 +97,7 @@ TEST_F(RegistrationOperations, SendTheirDataKeysInOrderWithNullsAndOmissions) {
                                  object{{"Id", "Big"}, {"Value", 1e17}}, object{{"Id", "NaN"}, {"Value", std::nan("")}},
                                  object{{"Id", "Most"}, {"Value", std::numeric_limits<std::int64_t>::min()}}}},
              {"ModelId", "m\n"}})},
-        {"set values, none", ignoring_result([](OmbrixRequest& c) { return c.set_live_parameter_values({}); }),
+        {"set values, none", ignoring_result([](OmbrixRequest& c) { return c.set_live_parameter_values(std::vector<LiveParameterValue>{}); }),
          "SetLiveParameterValues", R"({"LiveParameterValues": [], "ModelId": null})"},
         {"get values, all", ignoring_result([](OmbrixRequest& c) { return c.get_live_parameter_values("m"); }),
          "GetLiveParameterValues", R"({"ModelId": "m", "LiveParameterIds": null})"},
@@ -153,7 +153,7 @@ TEST_F(RegistrationOperations, ReadTheirResultsFromTheReply) {
     respond("GetLiveParameterValues", {{"LiveParameterValues", nullptr}});
     EXPECT_EQ(run(client->get_live_parameter_values("m")), boost::json::value(nullptr));
     respond("InsertLiveParameters", {{"Echo", 1}});
-    EXPECT_EQ(run(client->insert_live_parameters({})), (object{{"Echo", 1}}));
+    EXPECT_EQ(run(client->insert_live_parameters(std::vector<ombrixapi::LiveParameter>{})), (object{{"Echo", 1}}));
 }
 
 TEST_F(RegistrationOperations, TheHostChecksTheRangesNotTheClient) {
@@ -163,7 +163,7 @@ TEST_F(RegistrationOperations, TheHostChecksTheRangesNotTheClient) {
         {"Below", "G", std::int64_t{-2}, std::int64_t{1}, std::int64_t{-1}, false},
     };
     for (const auto& definition : refused) {
-        EXPECT_THROW(run(client->insert_live_parameters({definition})), ombrixapi::InvalidInvalidData) << definition.id;
+        EXPECT_THROW(run(client->insert_live_parameters(std::vector<LiveParameter>{definition})), ombrixapi::InvalidInvalidData) << definition.id;
     }
 }
 
@@ -171,7 +171,7 @@ TEST_F(RegistrationOperations, TheHostChecksTheRangesNotTheClient) {
 TEST_F(RegistrationOperations, AnErrorReplyToSetValuesNamesTheModelSent) {
     host.script("SetLiveParameterValues", Script::error("InvalidModelId"));
     try {
-        run(client->set_live_parameter_values({{"Axis 0", 0.5}}, "absent-model"));
+        run(client->set_live_parameter_value("Axis 0", 0.5, "absent-model"));
         FAIL() << "no error";
     } catch (const ombrixapi::InvalidModelId& error) {
         EXPECT_NE(std::string(error.what()).find("absent-model"), std::string::npos) << error.what();

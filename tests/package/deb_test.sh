@@ -67,6 +67,7 @@ usr/bin/ombrix-stage-sim
 usr/bin/vorivaver
 usr/share/applications/vorivaver.desktop
 usr/share/doc/vorivaver/README.md
+usr/share/doc/vorivaver/copyright
 usr/share/doc/vorivaver/docs/settings.md
 usr/share/doc/vorivaver/ombrix-stage-sim.md
 usr/share/icons/hicolor/128x128/apps/vorivaver.png
@@ -75,15 +76,20 @@ usr/share/icons/hicolor/48x48/apps/vorivaver.png
 usr/share/icons/hicolor/scalable/apps/vorivaver.svg
 FILES
 diff -u "$work/program.expected" "$work/program.files" || fail "vorivaver's files differ from the expected ones"
-# Every public header, and nothing of the sources.
+# Every public header, nothing of the library's sources, the documents and the example's
+# sources; the reference's own pages are checked below.
+dev_doc=usr/share/doc/libombrixapi-dev
 {
   (cd ombrixapi/include && find . -name '*.hpp' -printf 'usr/include/%P\n')
   (cd simhost/include && find . -name '*.hpp' -printf 'usr/include/%P\n')
-  printf '%s\n' usr/lib/libombrixapi.a usr/lib/libombrixapi-simhost.a \
+  (cd examples && find wave_plugin -type f -printf "$dev_doc/examples/%p\n")
+  printf '%s\n' usr/lib/libombrixapi.a usr/lib/libombrixapi-simhost.a usr/lib/pkgconfig/ombrixapi.pc \
     usr/lib/cmake/ombrixapi/ombrixapiConfig.cmake usr/lib/cmake/ombrixapi/ombrixapiConfigVersion.cmake \
-    usr/lib/cmake/ombrixapi/ombrixapiTargets.cmake usr/lib/cmake/ombrixapi/ombrixapiTargets-release.cmake
+    usr/lib/cmake/ombrixapi/ombrixapiTargets.cmake usr/lib/cmake/ombrixapi/ombrixapiTargets-release.cmake \
+    "$dev_doc/compiler-notes.md" "$dev_doc/copyright" "$dev_doc/ombrix-stage-sim.md"
 } | sort >"$work/dev.expected"
-diff -u "$work/dev.expected" "$work/dev.files" || fail "libombrixapi-dev's files differ from the expected ones"
+grep -v "^$dev_doc/html/" "$work/dev.files" | diff -u "$work/dev.expected" - ||
+  fail "libombrixapi-dev's files differ from the expected ones"
 
 echo "-- desktop entry and icon"
 root=$work/root
@@ -98,6 +104,19 @@ for size in 48 128 256; do
     fail "the ${size}x${size} icon is not a PNG of that size"
 done
 "$root/usr/bin/ombrix-stage-sim" --help >/dev/null || fail "the packaged ombrix-stage-sim does not run"
+
+echo "-- copyright and the API reference"
+for deb in "$program_deb" "$dev_deb"; do
+  package=$(dpkg-deb --field "$deb" Package)
+  copyright=$root/usr/share/doc/$package/copyright
+  grep -qx 'Copyright: 2026-2027 the vORivaver developers' "$copyright" && grep -qx 'License: Expat' "$copyright" ||
+    fail "$package's copyright file does not name the project's licence"
+done
+reference=$root/$dev_doc/html
+for page in index.html classombrixapi_1_1OmbrixRequest.html md_docs_compiler_notes.html md_simhost_README.html; do
+  [ -s "$reference/$page" ] || fail "the API reference lacks $page"
+done
+grep -q 'Calling the operations with GCC 12' "$reference/index.html" || fail "the reference's first page lacks the overview"
 
 echo "-- the example against the unpacked libombrixapi-dev"
 quietly cmake -S examples/wave_plugin -B "$work/example" -DCMAKE_PREFIX_PATH="$root/usr"

@@ -16,7 +16,7 @@ tests=$("$setup" --for-tests --list | sort)
 [ -n "$plain" ] || fail "the plain set is empty"
 [ -z "$(comm -23 <(echo "$plain") <(echo "$packages"))" ] || fail "the packages' set lacks some of the plain set"
 [ -z "$(comm -23 <(echo "$packages") <(echo "$tests"))" ] || fail "the tests' set lacks some of the packages' set"
-for tool in googletest libgtest-dev libbenchmark-dev clang libfuzzer-14-dev doxygen chromium chromium-driver xvfb \
+for tool in googletest libgtest-dev libbenchmark-dev clang libfuzzer-14-dev chromium chromium-driver xvfb \
   imagemagick; do
   grep -qx "$tool" <<<"$tests" || fail "the tests' set lacks $tool"
   ! grep -qx "$tool" <<<"$packages" || fail "building, running or packaging installs $tool, a test tool"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Checks the Windows zip as a user gets it: one folder holding both programs, a README and
-# the licence texts; both programs carry their manifest, version resource and icon
+# Checks the Windows zip as a user gets it: one folder holding both programs, a README,
+# vORivaver's licence and the licence texts of the libraries it holds; both programs carry their manifest, version resource and icon
 # (windows_resources_test.py); every DLL that a program or a shipped DLL imports is either
 # in the folder or part of every Windows; and both programs start from the unzipped folder
 # under Wine with nothing else on Wine's path, so the folder is all they need.
@@ -29,10 +29,13 @@ folders=("$work"/*)
 folder=${folders[0]}
 [ "$(basename "$folder")" = "$(basename "$zip" .zip)" ] || fail "the folder is not named after the zip"
 
-for file in vorivaver.exe ombrix-stage-sim.exe README.txt licenses/SDL2-LICENSE.txt licenses/SDL2_ttf-LICENSE.txt \
-  licenses/FreeType-LICENSE.txt; do
+for file in vorivaver.exe ombrix-stage-sim.exe README.txt LICENSE.txt licenses/SDL2-LICENSE.txt \
+  licenses/SDL2_ttf-LICENSE.txt licenses/FreeType-LICENSE.txt licenses/Boost-LICENSE.txt \
+  licenses/tomlplusplus-copyright.txt; do
   [ -s "$folder/$file" ] || fail "$file is missing or empty"
 done
+grep -q 'Copyright (c) 2026-2027 the vORivaver developers' "$folder/LICENSE.txt" || fail "LICENSE.txt is not vORivaver's licence"
+grep -q 'Boost Software License - Version 1.0' "$folder/licenses/Boost-LICENSE.txt" || fail "Boost-LICENSE.txt is not Boost's licence"
 grep -q $'\r$' "$folder/README.txt" || fail "README.txt does not have Windows line ends"
 version=$("$repository/scripts/project-version")
 python3 "$repository/tests/package/windows_resources_test.py" "$version" "$folder" || fail "the programs' resources are wrong"

@@ -17,7 +17,7 @@ using namespace simhost_test;
 bool inserted(HostAndClient& setup, std::string_view definitions_text) {
     try {
         setup.run(setup.client.send_request("InsertLiveParameters",
-                                            {{"LiveParameters", boost::json::parse(definitions_text)}}));
+                                            ombrixapi::object_of("LiveParameters", boost::json::parse(definitions_text))));
         return true;
     } catch (const ombrixapi::InvalidInvalidData& error) {
         EXPECT_EQ(error.what(), ombrixapi::InvalidInvalidData::default_message);
@@ -57,8 +57,9 @@ TEST(SimHostLiveParameters, InsertsAllDefinitionsOrNone) {
     EXPECT_FALSE(inserted(setup, R"([{"Id": "Good", "Base": 0, "Max": 1, "Min": 0}, {"Id": "Bad", "Base": 5, "Max": 1, "Min": 0}])"));
     EXPECT_TRUE(setup.host.live_parameters().empty());
 
-    setup.run(setup.client.insert_live_parameters({{.id = "LStickX", .group = "vORivaver", .base = 0.0, .max = 1.0, .min = -1.0},
-                                                   {.id = "Button 0", .group = "vORivaver"}}));
+    const std::vector<ombrixapi::LiveParameter> definitions{
+        {.id = "LStickX", .group = "vORivaver", .base = 0.0, .max = 1.0, .min = -1.0}, {.id = "Button 0", .group = "vORivaver"}};
+    setup.run(setup.client.insert_live_parameters(definitions));
     ASSERT_EQ(setup.host.live_parameters().size(), 2u);
     EXPECT_EQ(setup.host.live_parameters().at("LStickX"),
               object_from(R"({"Id": "LStickX", "Group": "vORivaver", "Base": 0.0, "Max": 1.0, "Min": -1.0, "Repeat": false})"));
@@ -70,15 +71,16 @@ TEST(SimHostLiveParameters, InsertsAllDefinitionsOrNone) {
 TEST(SimHostLiveParameters, KeepsTheLatestValueOfEveryIdAndChecksTheModel) {
     HostAndClient setup;
     auto& client = setup.client;
-    setup.run(client.insert_live_parameters({{.id = "Button 3"}}));
+    setup.run(client.insert_live_parameter("Button 3", std::int64_t{0}, std::int64_t{1}, std::int64_t{0}));
     // "RButtonTop" was never inserted: the host keeps its value all the same.
-    setup.run(client.set_live_parameter_values({{"Button 3", std::int64_t{1}}, {"RButtonTop", std::int64_t{1}}}));
-    setup.run(client.set_live_parameter_values({{"Button 3", std::int64_t{0}}}, "model-aster"));
+    const std::vector<ombrixapi::LiveParameterValue> pressed{{"Button 3", std::int64_t{1}}, {"RButtonTop", std::int64_t{1}}};
+    setup.run(client.set_live_parameter_values(pressed));
+    setup.run(client.set_live_parameter_value("Button 3", std::int64_t{0}, "model-aster"));
     EXPECT_EQ(setup.host.live_parameter_values(),
               (std::map<std::string, value>{{"Button 3", 0}, {"RButtonTop", 1}}));
 
     try {
-        setup.run(client.set_live_parameter_values({{"Button 3", std::int64_t{1}}}, "model-none"));
+        setup.run(client.set_live_parameter_value("Button 3", std::int64_t{1}, "model-none"));
         ADD_FAILURE() << "accepted an unknown model";
     } catch (const ombrixapi::InvalidModelId& error) {
         EXPECT_EQ(std::string(error.what()), "API Request Error - Invalid Model ID : model-none");
@@ -90,9 +92,10 @@ TEST(SimHostLiveParameters, KeepsTheLatestValueOfEveryIdAndChecksTheModel) {
     EXPECT_EQ(setup.run(client.get_live_parameter_values("model-aster", std::vector<std::string>{"RButtonTop", "Unset"})),
               boost::json::parse(R"([{"Id": "RButtonTop", "Value": 1}])"));
     EXPECT_THROW(setup.run(client.get_live_parameter_values("model-none")), ombrixapi::InvalidModelId);
-    EXPECT_THROW(setup.run(client.send_request("SetLiveParameterValues",
-                                               {{"LiveParameterValues", boost::json::parse(R"([{"Id": "A", "Value": "1"}])")},
-                                                {"ModelId", nullptr}})),
+    EXPECT_THROW(setup.run(client.send_request(
+                     "SetLiveParameterValues",
+                     ombrixapi::object_of("LiveParameterValues", boost::json::parse(R"([{"Id": "A", "Value": "1"}])"),
+                                          "ModelId", nullptr))),
                  ombrixapi::InvalidInvalidData);
 }
 
@@ -105,8 +108,10 @@ TEST(SimHostLiveParameters, PrintsChangedValuesAndStartedMotions) {
     auto& client = setup.client;
     lines.clear();
 
-    setup.run(client.set_live_parameter_values({{"LStickX", 0.25}, {"Button 1", std::int64_t{1}}}));
-    setup.run(client.set_live_parameter_values({{"LStickX", 0.25}, {"Button 1", std::int64_t{0}}}));
+    const std::vector<ombrixapi::LiveParameterValue> first{{"LStickX", 0.25}, {"Button 1", std::int64_t{1}}};
+    const std::vector<ombrixapi::LiveParameterValue> second{{"LStickX", 0.25}, {"Button 1", std::int64_t{0}}};
+    setup.run(client.set_live_parameter_values(first));
+    setup.run(client.set_live_parameter_values(second));
     setup.run(client.start_motion("model-aster", "models/aster/motions/wave.motion"));
     EXPECT_EQ(lines, (std::vector<std::string>{"LStickX = 0.25", "Button 1 = 1", "Button 1 = 0",
                                                "motion models/aster/motions/wave.motion started on model-aster"}));
@@ -121,7 +126,7 @@ TEST(SimHostLiveParameters, EscapesControlCharactersInWhatItPrints) {
     options.log = [&](std::string_view line) { lines.emplace_back(line); };
     HostAndClient setup(options);
     lines.clear();
-    setup.run(setup.client.set_live_parameter_values({{"X\nplugins enabled\x1b[2J\x7f\u009b", 0.5}}));
+    setup.run(setup.client.set_live_parameter_value("X\nplugins enabled\x1b[2J\x7f\u009b", 0.5));
     setup.run(setup.client.register_plugin("Tab\there\r", "Quelfa Inc.", "1.0.1"));
     EXPECT_EQ(lines, (std::vector<std::string>{"X\\nplugins enabled\\u001b[2J\\u007f\\u009b = 0.5",
                                                "plugin \"Tab\\there\\r\" registered", "plugins enabled"}));

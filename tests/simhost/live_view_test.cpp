@@ -231,12 +231,8 @@ TEST(SimHostLiveView, TellsThePageWhatPluginsDo) {
     auto& client = setup.client;
     const auto token = setup.run(client.register_plugin("Waver", "Quelfa Inc.", "2.1"));
     setup.run(client.establish_connection("Waver", *token, "2.1"));
-    setup.run(client.insert_live_parameters({{.id = "Tilt",
-                                                   .group = "Waver",
-                                                   .base = std::int64_t{0},
-                                                   .max = std::int64_t{30},
-                                                   .min = std::int64_t{-30}}}));
-    setup.run(client.set_live_parameter_values({{"Tilt", 15.0}}));
+    setup.run(client.insert_live_parameter("Tilt", std::int64_t{-30}, std::int64_t{30}, std::int64_t{0}, "Waver"));
+    setup.run(client.set_live_parameter_value("Tilt", 15.0));
     setup.run(client.start_motion("model-aster", "models/aster/motions/wave.motion"));
     EXPECT_THROW(setup.run(client.send_request("NoSuchMethod")), ombrixapi::APIError);
 
@@ -418,7 +414,8 @@ TEST(SimHostLiveView, KeepsBoundedTextsAndAtMostSoManyIdsAndPlugins) {
     setup.run(client.register_plugin(std::string(257, 'n')));
     const std::string method(1'000, 'M');
     EXPECT_THROW(setup.run(client.send_request(method)), ombrixapi::APIError);
-    setup.run(client.set_live_parameter_values({{std::string(257, 'p'), 1.0}, {"P0", 1.0}}));
+    const std::vector<ombrixapi::LiveParameterValue> long_id{{std::string(257, 'p'), 1.0}, {"P0", 1.0}};
+    setup.run(client.set_live_parameter_values(long_id));
     const auto refused_request = [&] {
         return std::find_if(page.requests.begin(), page.requests.end(),
                             [](const object& request) { return request.at("error") == true; });

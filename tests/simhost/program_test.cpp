@@ -63,7 +63,7 @@ TEST(SimHostProgram, APluginRegistersAndDrivesItUntilSigterm) {
     ASSERT_TRUE(token.has_value());
     testsupport::run_coroutine(context, client.establish_connection("vORivaver", *token, "1.0.1"));
     ASSERT_TRUE(testsupport::run_until(context, [&] { return !client.event_queue().empty(); }));
-    testsupport::run_coroutine(context, client.set_live_parameter_values({{"LStickX", 0.25}}));
+    testsupport::run_coroutine(context, client.set_live_parameter_value("LStickX", 0.25));
     testsupport::run_coroutine(context, client.start_motion("model-aster", "models/aster/motions/wave.motion"));
 
     EXPECT_TRUE(child.wait_for_exact_line("LStickX = 0.25"));

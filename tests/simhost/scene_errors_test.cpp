@@ -68,7 +68,7 @@ const std::vector<RefusalCase>& refusal_cases() {
          typeid(InvalidModelPath), with_detail<InvalidModelPath>("models/none.model")},
         {"icon_of_a_model_path_not_registered",
          [](OmbrixRequest& c, H&) {
-             return refused(c.get_registered_model_icons({"models/aster/aster.model", "models/none.model"}));
+             return refused(c.get_registered_model_icons(std::vector<std::string>{"models/aster/aster.model", "models/none.model"}));
          },
          typeid(InvalidModelPath), with_detail<InvalidModelPath>("models/none.model")},
         {"model_into_a_scene_that_does_not_exist",
@@ -118,10 +118,10 @@ const std::vector<RefusalCase>& refusal_cases() {
          [](OmbrixRequest& c, H&) { return refused(c.add_item("scene-main", "models/aster/aster.model")); },
          typeid(InvalidItemPath), with_detail<InvalidItemPath>("models/aster/aster.model")},
         {"colour_of_a_drawable_the_model_does_not_have",
-         [](OmbrixRequest& c, H&) { return refused(c.set_drawables_color("model-aster", {"EyeLeft", "Lens"})); },
+         [](OmbrixRequest& c, H&) { return refused(c.set_drawables_color("model-aster", std::vector<std::string>{"EyeLeft", "Lens"})); },
          typeid(InvalidInvalidData), std::string(InvalidInvalidData::default_message)},
         {"parameter_the_model_does_not_have",
-         [](OmbrixRequest& c, H&) { return refused(c.set_morvel_parameter_values("model-aster", {{"BodySway", 1.0}})); },
+         [](OmbrixRequest& c, H&) { return refused(c.set_morvel_parameter_value("model-aster", "BodySway", 1.0)); },
          typeid(InvalidInvalidData), std::string(InvalidInvalidData::default_message)},
         {"scale_of_zero",
          [](OmbrixRequest& c, H&) { return refused(c.move_model("model-aster", {.absolute = true, .scale = 0.0})); },

@@ -92,8 +92,9 @@ TEST(SimHostScene, MovesAreAbsoluteOrRelativeAndResetPoseRestoresThePlacement) {
 TEST(SimHostScene, ModelParametersAreSetReadAndReset) {
     HostAndClient setup;
     auto& client = setup.client;
-    setup.run(client.set_morvel_parameter_values(ASTER, {{"HeadTurn", 12.5}, {"MouthOpen", std::int64_t{1}}}));
-    EXPECT_EQ(setup.run(client.get_morvel_parameter_values(ASTER, {"MouthOpen", "HeadTurn"})),
+    const std::vector<ombrixapi::MorvelParameterValue> values{{"HeadTurn", 12.5}, {"MouthOpen", std::int64_t{1}}};
+    setup.run(client.set_morvel_parameter_values(ASTER, values));
+    EXPECT_EQ(setup.run(client.get_morvel_parameter_values(ASTER, std::vector<std::string>{"MouthOpen", "HeadTurn"})),
               boost::json::parse(R"([{"Id": "MouthOpen", "Value": 1}, {"Id": "HeadTurn", "Value": 12.5}])"));
     EXPECT_EQ(entry(*setup.run(client.get_morvel_parameters(ASTER)), "Id", "HeadTurn").at("Value"), 12.5);
 
@@ -122,9 +123,11 @@ TEST(SimHostScene, ExpressionsAndColoursShowInTheHostsLists) {
     const object red{{"R", 1.0}, {"G", 0.0}, {"B", 0.0}, {"A", 1.0}};
     const object blue{{"R", 0.0}, {"G", 0.0}, {"B", 1.0}, {"A", 1.0}};
     setup.run(client.set_model_color(ASTER, red));
-    setup.run(client.set_parts_color(ASTER, {"Face"}, nullptr, blue));
-    setup.run(client.set_drawables_color(ASTER, {"EyeLeft"}, red, blue));
-    setup.run(client.set_drawables_color(ASTER, {"EyeLeft"}, nullptr, red));  // null keeps the multiply colour
+    const std::vector<std::string> face_part{"Face"};
+    const std::vector<std::string> left_eye{"EyeLeft"};
+    setup.run(client.set_parts_color(ASTER, face_part, nullptr, blue));
+    setup.run(client.set_drawables_color(ASTER, left_eye, red, blue));
+    setup.run(client.set_drawables_color(ASTER, left_eye, nullptr, red));  // null keeps the multiply colour
 
     const object model = entry(*setup.run(client.get_models()), "ModelId", ASTER);
     EXPECT_EQ(model.at("MultiplyColor"), red);
@@ -132,7 +135,7 @@ TEST(SimHostScene, ExpressionsAndColoursShowInTheHostsLists) {
     const object face = entry(*setup.run(client.get_parts(ASTER)), "Id", "Face");
     EXPECT_TRUE(face.at("MultiplyColor").is_null());
     EXPECT_EQ(face.at("ScreenColor"), blue);
-    const object drawables = setup.run(client.send_request("GetDrawables", {{"ModelId", ASTER}}));
+    const object drawables = setup.run(client.send_request("GetDrawables", ombrixapi::object_of("ModelId", ASTER)));
     const object eye = entry(drawables.at("Drawables"), "Id", "EyeLeft");
     EXPECT_EQ(eye.at("MultiplyColor"), red);
     EXPECT_EQ(eye.at("ScreenColor"), red);
@@ -178,23 +181,25 @@ TEST(SimHostScene, BothColoursNullTakeTheTintOff) {
     auto& client = setup.client;
     const object red{{"R", 1.0}, {"G", 0.0}, {"B", 0.0}, {"A", 1.0}};
     const object blue{{"R", 0.0}, {"G", 0.0}, {"B", 1.0}, {"A", 1.0}};
+    const std::vector<std::string> face_part{"Face"};
+    const std::vector<std::string> left_eye{"EyeLeft"};
     const auto colours_of = [&](const object& entry) { return array{entry.at("MultiplyColor"), entry.at("ScreenColor")}; };
     const auto model = [&] { return colours_of(entry(*setup.run(client.get_models()), "ModelId", ASTER)); };
     const auto face = [&] { return colours_of(entry(*setup.run(client.get_parts(ASTER)), "Id", "Face")); };
     const auto eye = [&] {
-        return colours_of(entry(setup.run(client.send_request("GetDrawables", {{"ModelId", ASTER}})).at("Drawables"),
+        return colours_of(entry(setup.run(client.send_request("GetDrawables", ombrixapi::object_of("ModelId", ASTER))).at("Drawables"),
                                 "Id", "EyeLeft"));
     };
 
     setup.run(client.set_model_color(ASTER, red, blue));
-    setup.run(client.set_parts_color(ASTER, {"Face"}, red, blue));
-    setup.run(client.set_drawables_color(ASTER, {"EyeLeft"}, red, blue));
+    setup.run(client.set_parts_color(ASTER, face_part, red, blue));
+    setup.run(client.set_drawables_color(ASTER, left_eye, red, blue));
     setup.run(client.set_model_color(ASTER, nullptr, red));
     EXPECT_EQ(model(), (array{red, red}));
 
     setup.run(client.set_model_color(ASTER));
-    setup.run(client.set_parts_color(ASTER, {"Face"}));
-    setup.run(client.set_drawables_color(ASTER, {"EyeLeft"}));
+    setup.run(client.set_parts_color(ASTER, face_part));
+    setup.run(client.set_drawables_color(ASTER, left_eye));
     for (const auto& colours : {model(), face(), eye()}) EXPECT_EQ(colours, (array{nullptr, nullptr}));
 }
 
@@ -253,7 +258,7 @@ TEST(SimHostScene, RegisteredModelsKeepTheirIcons) {
     std::filesystem::remove(icon);
 
     EXPECT_EQ(entry(*setup.run(client.get_registered_models()), "ModelPath", "models/dune/dune.model").at("Name"), "dune");
-    EXPECT_EQ(setup.run(client.get_registered_model_icons({"models/dune/dune.model", "models/brio/brio.model"})),
+    EXPECT_EQ(setup.run(client.get_registered_model_icons(std::vector<std::string>{"models/dune/dune.model", "models/brio/brio.model"})),
               boost::json::parse(R"([{"ModelPath": "models/dune/dune.model", "Icon": "iVBORw0KGgppY29u"},
                                      {"ModelPath": "models/brio/brio.model", "Icon": null}])"));
     // A registered model can be shown.
@@ -298,7 +303,7 @@ TEST(SimHostScene, ReadsOnlySmallImageFilesAsIcons) {
         // Registered with an image first: a refused file must not leave the old icon.
         setup.run(setup.client.register_model("m.model", cases.front().path));
         setup.run(setup.client.register_model("m.model", path));
-        const auto icons = setup.run(setup.client.get_registered_model_icons({"m.model"}));
+        const auto icons = setup.run(setup.client.get_registered_model_icons(std::vector<std::string>{"m.model"}));
         ASSERT_TRUE(icons.has_value());
         EXPECT_EQ(icons->at(0).at("Icon"), icon) << path;
         EXPECT_EQ(lines.size(), icon.is_null() ? 1u : 0u) << path;

@@ -72,7 +72,7 @@ TEST(SimHostReplyOrder, PipelinedRequestsGetTheirOwnReplies) {
                           [&](std::exception_ptr, object data) { scene = std::move(data); });
     boost::asio::co_spawn(setup.context, setup.client.send_request("GetCurrentModelId"),
                           [&](std::exception_ptr, object data) { model = std::move(data); });
-    boost::asio::co_spawn(setup.context, setup.client.send_request("DelayTest", {{"Delay", 50}}),
+    boost::asio::co_spawn(setup.context, setup.client.send_request("DelayTest", ombrixapi::object_of("Delay", 50)),
                           [&](std::exception_ptr, object data) { delayed = std::move(data); });
     ASSERT_TRUE(testsupport::run_until(setup.context, [&] { return scene && model && delayed; }));
     EXPECT_EQ(*scene, object_from(R"({"SceneId": "scene-main"})"));
@@ -109,7 +109,7 @@ TEST(SimHostScripts, AnUnansweredRequestTakesTheNextReply) {
     std::optional<object> silenced, answered;
     boost::asio::co_spawn(setup.context, setup.client.send_request("GetCurrentSceneId"),
                           [&](std::exception_ptr, object data) { silenced = std::move(data); });
-    boost::asio::co_spawn(setup.context, setup.client.send_request("DelayTest", {{"Delay", 0}}),
+    boost::asio::co_spawn(setup.context, setup.client.send_request("DelayTest", ombrixapi::object_of("Delay", 0)),
                           [&](std::exception_ptr, object data) { answered = std::move(data); });
     ASSERT_TRUE(testsupport::run_until(setup.context, [&] { return silenced.has_value(); }));
     EXPECT_EQ(*silenced, object{});  // the DelayTest reply, paired by order

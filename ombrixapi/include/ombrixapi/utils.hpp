@@ -3,6 +3,8 @@
 /// Small helpers for plugins.
 
 #include "ombrixapi/config.hpp"
+// Text for log lines (`printable_text`, `printable_in_log`), once declared here.
+#include "ombrixapi/printable_text.hpp"
 
 #include <optional>
 #include <string>
@@ -21,12 +23,5 @@ std::optional<std::string> image_to_base64(const std::string& image_path);
 /// only), as every text sent to the host must be. Useful for text a plugin reads from a
 /// file, such as a stored token.
 bool is_valid_utf8(std::string_view text);
-
-/// `text` made fit for one log line: every control character (U+0000 to U+001F, U+007F to
-/// U+009F) written as its JSON escape (`\n`, `\t`, ... or `\u001b`); everything else,
-/// backslashes included, unchanged. Text from the other side of the connection may hold a
-/// NUL, a line end or a terminal escape, which written raw would cut, split or rewrite the
-/// line.
-std::string printable_text(std::string_view text);
 
 }  // namespace ombrixapi

@@ -27,7 +27,9 @@
 ///    ordered by id; with "LiveParameterIds" the values of those ids that have one, in the
 ///    order asked.
 ///  - The scene (models, items, motions, ...) comes from a fixture; its format and the
-///    shape of every scene reply are described in simhost/README.md.
+///    shape of every scene reply are described in the simulated host's page of the API
+///    reference (ombrix-stage-sim.md in share/doc/libombrixapi-dev/; simhost/README.md in
+///    the source tree).
 
 #include "ombrixapi/config.hpp"
 #include "simhost/fixture.hpp"

@@ -107,12 +107,14 @@ TEST_F(BrowserFixture, ShowsWhatAPluginDoesAndEnablesItWithItsButton) {
     const auto token = run(plugin.register_plugin("Wave Plugin", "Quelfa Inc.", "1.2.0"));
     ASSERT_TRUE(token);
     EXPECT_FALSE(run(plugin.establish_connection("Wave Plugin", *token, "1.2.0")));
-    run(plugin.insert_live_parameters({
+    const std::vector<ombrixapi::LiveParameter> definitions{
         {.id = "WaveTilt", .group = "Wave Plugin", .base = 0.0, .max = 30.0, .min = -30.0},
         {.id = "WaveLift", .group = "Wave Plugin", .base = 0.0, .max = 1.0, .min = 0.0},
         {.id = "WaveSpeed", .group = "Wave Plugin", .base = 1.0, .max = 4.0, .min = 0.0},
-    }));
-    run(plugin.set_live_parameter_values({{"WaveTilt", 15.0}, {"WaveLift", 0.4}, {"WaveSpeed", 2.5}}));
+    };
+    run(plugin.insert_live_parameters(definitions));
+    const std::vector<ombrixapi::LiveParameterValue> values{{"WaveTilt", 15.0}, {"WaveLift", 0.4}, {"WaveSpeed", 2.5}};
+    run(plugin.set_live_parameter_values(values));
     run(plugin.start_motion("model-aster", "models/aster/motions/wave.motion"));
 
     browser_->navigate(view_address());
@@ -130,7 +132,7 @@ TEST_F(BrowserFixture, ShowsWhatAPluginDoesAndEnablesItWithItsButton) {
                            "Wave Plugin\tQuelfa Inc.\t1.2.0\tconnected\tnot enabled"));
 
     // A value set now reaches the open page.
-    run(plugin.set_live_parameter_values({{"WaveTilt", -7.5}}));
+    run(plugin.set_live_parameter_value("WaveTilt", -7.5));
     EXPECT_TRUE(page_shows(R"(return document.querySelector('[data-parameter="WaveTilt"] .value').textContent)",
                            "-7.5"));
 
