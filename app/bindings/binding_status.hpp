@@ -8,11 +8,12 @@
 namespace vorivaver {
 
 struct BindingStatus {
-    enum class State { off, on, idle };
+    /// refused: its settings have a mistake; idle: it cannot act with this controller and host.
+    enum class State { off, on, idle, refused };
 
     std::string name;  ///< "Binding 3 (PadA, hold)"
     State state = State::off;
-    /// Why it is idle, or the host's last refusal of it; empty when neither.
+    /// Why it is refused or idle, or the host's last refusal of it; empty when none.
     std::string detail;
 
     friend bool operator==(const BindingStatus&, const BindingStatus&) = default;

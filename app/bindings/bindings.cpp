@@ -324,9 +324,14 @@ void Bindings::refresh_statuses() {
     for (std::size_t i = 0; i < bound_.size(); ++i) {
         const Bound& bound = bound_[i];
         BindingStatus status{bound.name, BindingStatus::State::off, bound.last_error};
-        if (const auto reason = idle_reason(bound)) {
+        std::optional<std::string> idle = bound.input_idle;
+        if (!idle && bound.resolution) idle = bound.resolution->idle;
+        if (bound.mistake) {
+            status.state = BindingStatus::State::refused;
+            status.detail = *bound.mistake;
+        } else if (idle) {
             status.state = BindingStatus::State::idle;
-            status.detail = *reason;
+            status.detail = *idle;
         } else if (!can_act(bound)) {
             status.state = BindingStatus::State::idle;
         } else if (engine_.on(i)) {

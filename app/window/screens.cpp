@@ -44,6 +44,7 @@ std::string_view state_word(BindingStatus::State state) {
     case BindingStatus::State::on: return "on";
     case BindingStatus::State::off: return "off";
     case BindingStatus::State::idle: return "idle";
+    case BindingStatus::State::refused: return "refused";
     }
     return {};
 }
