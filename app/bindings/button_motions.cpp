@@ -45,7 +45,8 @@ boost::asio::awaitable<HostCatalogue> safe_list_motions(HostConnection& host) {
         const std::string_view model_id = text_member(model, "ModelId");
         if (model_id.empty()) continue;
         catalogue.models.emplace_back(model_id);
-        const bool listed = co_await list_motions_of(host, std::string(model_id), false, catalogue.motion_owners);
+        const std::string owner(model_id);  // named: see docs/compiler-notes.md
+        const bool listed = co_await list_motions_of(host, owner, false, catalogue.motion_owners);
         if (!listed) co_return HostCatalogue{};
     }
 
@@ -55,7 +56,8 @@ boost::asio::awaitable<HostCatalogue> safe_list_motions(HostConnection& host) {
     for (const auto& item : list_in(*items, "Items")) {
         const std::string_view item_id = text_member(item, "ItemId");
         if (text_member(item, "ItemType") != "Quelfa" || item_id.empty()) continue;
-        const bool listed = co_await list_motions_of(host, std::string(item_id), true, catalogue.motion_owners);
+        const std::string owner(item_id);
+        const bool listed = co_await list_motions_of(host, owner, true, catalogue.motion_owners);
         if (!listed) co_return HostCatalogue{};
     }
     co_return catalogue;

@@ -280,13 +280,18 @@ TEST_F(BindingsInTheLoop, AShortPressActsAtItsReleaseAndALongOneActsAsLong) {
     const std::string start_wink = R"(StartExpression {"ModelId": "m-brio", "ExpressionPath": "brio/wink.expression"})";
 
     set(4, 1);
-    EXPECT_TRUE(sent().empty()) << "the press waits for its release";
     set(4, 0);
     // However busy the machine, what acted follows from how long the press lasted.
     const bool short_press = list_at(4, 0) - list_at(4, 1) < 3s;
     const std::vector<std::string> expected =
         short_press ? std::vector<std::string>{START_ASTER_SMILE, START_BRIO_SMILE} : std::vector<std::string>{start_wink};
     EXPECT_EQ(sent_when(expected.size()), expected);
+    if (short_press) {
+        const auto& received = host->received();
+        const auto started = std::find_if(received.begin() + static_cast<std::ptrdiff_t>(before), received.end(),
+                                          [](const auto& request) { return request.method == "StartExpression"; });
+        EXPECT_GE(started->received_at, list_at(4, 0)) << "the press waited for its release";
+    }
 
     before = host->received().size();
     set(4, 1);
