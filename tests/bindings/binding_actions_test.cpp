@@ -147,7 +147,8 @@ TEST(Bindings, AMoveIsRelativeAndItsOffMovesBack) {
     EXPECT_EQ(there.rotation, 15.0);
     EXPECT_EQ(there.delay, 0.5);
     EXPECT_EQ(there.interpolation_type, "EaseInOut");
-    const ombrixapi::Placement& back = off_requests(nudge, targets_of(on)).front().request.placement;
+    const auto off = off_requests(nudge, targets_of(on));
+    const ombrixapi::Placement& back = off.front().request.placement;
     EXPECT_FALSE(back.absolute);
     EXPECT_EQ(back.position_x, -0.25);
     EXPECT_EQ(back.scale, 0.5) << "the scale is a factor";
