@@ -71,6 +71,7 @@ std::optional<std::string> binding_mistake(const BindingSettings& binding) {
             return "moves nothing: give x, y, scale or rotation";
         // Its off divides by it.
         if (binding.scale && !(*binding.scale > 0.0)) return "scale must be above 0";
+        if (binding.seconds && *binding.seconds > MAX_MOVE_SECONDS) return "seconds must be from 0 to 10 for a move";
     }
     return std::nullopt;
 }

@@ -92,6 +92,9 @@ struct BindingSettings {
     std::optional<double> rotation;
     /// A move's "InterpolationType", the host's name of one.
     std::optional<std::string> interpolation;
+    /// What the settings file had wrong in this binding, which then never acts (its reading
+    /// logged it); empty when nothing.
+    std::string refused;
 
     friend bool operator==(const BindingSettings&, const BindingSettings&) = default;
 };

@@ -113,7 +113,13 @@ void Bindings::replace(std::vector<BindingSettings> bindings) {
             bound = std::move(before[*carried[i]]);
         } else {
             bound.settings = std::move(bindings[i]);
-            bound.mistake = binding_mistake(bound.settings);
+            if (bound.settings.refused.empty()) {
+                bound.mistake = binding_mistake(bound.settings);
+            } else {
+                // The settings file's own line said what is wrong.
+                bound.mistake = bound.settings.refused;
+                bound.logged = *idle_reason(bound);
+            }
             bound.input_idle = input_idle(bound.settings);
             discovery_owed_ = discovery_owed_ || !bound.mistake;
         }

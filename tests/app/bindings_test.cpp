@@ -6,8 +6,11 @@
 #include "frame_loop_fixture.hpp"
 #include "bindings/binding_check.hpp"
 #include "ombrixapi/json_text.hpp"
+#include "settings/settings_file.hpp"
 
 #include <boost/json/parse.hpp>
+
+#include <fstream>
 
 namespace {
 
@@ -430,6 +433,63 @@ TEST_F(BindingsInTheLoop, ThePageOfMoreValuesListsTheBindingsWithTheirStates) {
     set(4, 1);
     ASSERT_TRUE(run_until([&] { return screen_shows("Binding 1 (Button 4, hold): on", 10, 55); }));
     EXPECT_TRUE(screen_shows("Binding 2 (Button 5, press): idle - no model lists expr…", 10, 75));
+}
+
+
+// The bindings as the settings file gives them, and a saved change taken in while running.
+class BindingsFromTheFile : public BindingsInTheLoop {
+protected:
+    ~BindingsFromTheFile() override { stop_loop(); }
+
+    void write(const std::string& text) {
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    }
+
+    /// Writes the file and runs until the loop has taken it in.
+    bool change(const std::string& text) {
+        const auto logged = log.lines().size();
+        write(text);
+        return run_until([&] {
+                   return std::find(log.lines().begin() + static_cast<std::ptrdiff_t>(logged), log.lines().end(),
+                                    "Settings read from " + testsupport::utf8(path)) != log.lines().end();
+               }) &&
+               run_frames(2);
+    }
+
+    const std::filesystem::path path = data_home.app_directory() / "settings.toml";
+    vorivaver::SettingsFile settings{path};
+};
+
+TEST_F(BindingsFromTheFile, ActAsTheFileSaysAndASavedChangeReleasesWhatTheyHeld) {
+    write(R"([bindings]
+face_button_motions = false
+
+[[binding]]
+input = "Button 4"
+when = "hold"
+action = "expression"
+expression = "Smile"
+models = "current"
+)");
+    settings.start();
+    start_host(simhost::HostOptions{.fixture = scene()});
+    start_loop(&settings);
+    ASSERT_TRUE(run_until_bridging());
+    ASSERT_TRUE(run_until([&] { return !loop->bindings().discovery_owed(); }));
+    before = host->received().size();
+
+    set(RBUTTON_TOP, 1);
+    set(4, 1);
+    EXPECT_EQ(sent_when(2), (std::vector<std::string>{CURRENT_MODEL, START_BRIO_SMILE})) << "no face-button motion";
+    ASSERT_TRUE(change(R"([[binding]]
+input = "Button 4"
+when = "hold"
+action = "expression"
+expression = "Wink"
+)"));
+    EXPECT_EQ(sent_when(3).at(2), STOP_BRIO_SMILE) << "the altered binding's expression stopped";
+    EXPECT_TRUE(log.contains("Binding 1 (Button 4, hold): expression Smile stopped on 1 model"));
 }
 
 }  // namespace
