@@ -257,7 +257,7 @@ boost::asio::awaitable<void> FrameLoop::bridge() {
     if (!gamepad_->js->attached()) co_return;
     gamepad_->update();
     const auto changes = gamepad_->updated_live_parameter_values();
-    const bool acting = bindings_.decide(changes, std::chrono::steady_clock::now());
+    const bool acting = bindings_.decide(*gamepad_, changes, std::chrono::steady_clock::now());
     if (connection_enabled_) shown_.pad(*gamepad_, !changes.empty(), bindings_.statuses());
     if (!session_.parameter_inserted()) {
         const auto definitions = gamepad_->live_parameters();

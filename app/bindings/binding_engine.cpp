@@ -55,22 +55,31 @@ std::size_t BindingEngine::input_of(const std::string& id) {
     return found->second;
 }
 
-const FrameActs& BindingEngine::frame(const std::vector<ombrixapi::LiveParameterValue>& changes, double now) {
+BindingEngine::Input* BindingEngine::input_read(const ombrixapi::LiveParameterValue& record, bool face) {
+    const auto found = input_index_.find(record.id);
+    if (found == input_index_.end()) return nullptr;
+    Input& input = inputs_[found->second];
+    return input.face.has_value() == face ? &input : nullptr;
+}
+
+const FrameActs& BindingEngine::frame(const std::vector<ombrixapi::LiveParameterValue>& changes,
+                                      const std::vector<ombrixapi::LiveParameterValue>& faces, double now) {
     ++frame_;
     acts_.acts.clear();
     acts_.face_buttons.clear();
-    if (changes.empty() && now < next_due_) return acts_;
+    if (changes.empty() && faces.empty() && now < next_due_) return acts_;
 
     // Every input's value of this frame first: a chord's `with` may come later in the list.
     turned_.clear();
-    for (const auto& change : changes) {
-        const auto found = input_index_.find(change.id);
-        if (found == input_index_.end()) continue;
-        Input& input = inputs_[found->second];
-        const bool held = is_set(change.value);
-        if (held == input.held) continue;
-        input.held = held;
-        turned_.emplace_back(found->second, held);
+    for (const auto* records : {&changes, &faces}) {
+        for (const auto& record : *records) {
+            Input* input = input_read(record, records == &faces);
+            if (!input) continue;
+            const bool held = is_set(record.value);
+            if (held == input->held) continue;
+            input->held = held;
+            turned_.emplace_back(static_cast<std::size_t>(input - inputs_.data()), held);
+        }
     }
     // Timed ones first, so that a press in the same frame turns them on again instead.
     for (std::size_t i = 0; i < states_.size(); ++i) {
@@ -222,11 +231,14 @@ std::vector<std::size_t> BindingEngine::release_all() {
     return were_on;
 }
 
-std::vector<std::size_t> BindingEngine::sync(const std::vector<ombrixapi::LiveParameterValue>& values) {
+std::vector<std::size_t> BindingEngine::sync(const std::vector<ombrixapi::LiveParameterValue>& values,
+                                             const std::vector<ombrixapi::LiveParameterValue>& faces) {
     std::vector<bool> held(inputs_.size(), false);
-    for (const auto& value : values) {
-        const auto found = input_index_.find(value.id);
-        if (found != input_index_.end()) held[found->second] = is_set(value.value);
+    for (const auto* records : {&values, &faces}) {
+        for (const auto& record : *records) {
+            if (const Input* input = input_read(record, records == &faces))
+                held[static_cast<std::size_t>(input - inputs_.data())] = is_set(record.value);
+        }
     }
     std::vector<std::size_t> turned_off;
     for (std::size_t index = 0; index < inputs_.size(); ++index) {

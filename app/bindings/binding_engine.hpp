@@ -73,8 +73,11 @@ public:
     void set_long_press(double seconds) { long_press_ = seconds; }
 
     /// One frame: `changes` (this frame's change list; ids of no trigger are passed over)
-    /// at `now` seconds (a steady clock). The result lasts until the next call.
-    const FrameActs& frame(const std::vector<ombrixapi::LiveParameterValue>& changes, double now);
+    /// and `faces` (the face buttons whose reading changed, as read: their records in
+    /// `changes` may carry a shape's values) at `now` seconds (a steady clock). The result
+    /// lasts until the next call.
+    const FrameActs& frame(const std::vector<ombrixapi::LiveParameterValue>& changes,
+                           const std::vector<ombrixapi::LiveParameterValue>& faces, double now);
 
     /// Whether binding `index` holds something on in the host (and will turn it off).
     bool on(std::size_t index) const { return states_[index].on; }
@@ -88,10 +91,11 @@ public:
     /// on turned off; returns those bindings, for their off.
     std::vector<std::size_t> release_all();
     /// A controller was just taken: each input takes its value from `values` (the whole
-    /// state; an id it lacks reads 0) without acting, as a press held when a controller is
-    /// found is none. Only the hold bindings of an input found released are turned off;
-    /// returns those, for their off.
-    std::vector<std::size_t> sync(const std::vector<ombrixapi::LiveParameterValue>& values);
+    /// state; an id it lacks reads 0), each face button from `faces` (every one, as read),
+    /// without acting, as a press held when a controller is found is none. Only the hold
+    /// bindings of an input found released are turned off; returns those, for their off.
+    std::vector<std::size_t> sync(const std::vector<ombrixapi::LiveParameterValue>& values,
+                                  const std::vector<ombrixapi::LiveParameterValue>& faces);
 
     const std::vector<Trigger>& triggers() const { return triggers_; }
 
@@ -122,6 +126,9 @@ private:
 
     void index_inputs();
     static void forget_press(Input& input);
+    /// The input a record of `changes` (`face` false) or of `faces` (true) reads, if any:
+    /// a face button's own reading counts, not what its shape sends.
+    Input* input_read(const ombrixapi::LiveParameterValue& record, bool face);
     std::size_t input_of(const std::string& id);
     void press(Input& input, double now);
     void release(Input& input, double now);

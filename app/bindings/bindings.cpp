@@ -177,7 +177,8 @@ void Bindings::take_controller(const Gamepad& gamepad) {
     switches_ = switch_parameter_ids(gamepad);
     for (Bound& bound : bound_) bound.input_idle = input_idle(bound.settings);
     replan(unchanged(bound_.size()));
-    for (const std::size_t index : engine_.sync(gamepad.live_parameter_values())) owe_off(index);
+    for (const std::size_t index : engine_.sync(gamepad.live_parameter_values(), gamepad.motionable_readings(false)))
+        owe_off(index);
     refresh_statuses();
 }
 
@@ -186,8 +187,11 @@ void Bindings::controller_gone() {
     refresh_statuses();
 }
 
-bool Bindings::decide(const std::vector<ombrixapi::LiveParameterValue>& changes, Clock::time_point now) {
-    const FrameActs& acts = engine_.frame(changes, std::chrono::duration<double>(now - origin_).count());
+bool Bindings::decide(const Gamepad& gamepad, const std::vector<ombrixapi::LiveParameterValue>& changes,
+                      Clock::time_point now) {
+    const auto faces = options_.face_button_motions ? gamepad.motionable_readings(true)
+                                                    : std::vector<ombrixapi::LiveParameterValue>{};
+    const FrameActs& acts = engine_.frame(changes, faces, std::chrono::duration<double>(now - origin_).count());
     if (acts.empty()) return false;
     decided_ = acts;
     return true;

@@ -83,8 +83,11 @@ public:
     void controller_gone();
 
     // ---- frames ----
-    /// This frame's change list at `now`: whether anything acts (then `act` sends it).
-    bool decide(const std::vector<ombrixapi::LiveParameterValue>& changes, Clock::time_point now);
+    /// This frame's change list of `gamepad` (just updated) at `now`: whether anything acts
+    /// (then `act` sends it). The face buttons count as they are pressed, whatever a shape
+    /// makes of what they send.
+    bool decide(const Gamepad& gamepad, const std::vector<ombrixapi::LiveParameterValue>& changes,
+                Clock::time_point now);
     /// Sends what `decide` found: the face-button motions one name after the other, as
     /// without bindings, then the bindings' requests, all at once (after the GetCurrentModelId
     /// and GetCurrentSceneId they need), while the loop holds a client.

@@ -161,8 +161,13 @@ TEST_P(Frames, SetOffWhatTheyShould) {
     engine.set_face_buttons(FACES);
     engine.set_long_press(c.long_press);
     engine.plan(c.triggers);
-    for (const Frame& frame : c.frames)
-        EXPECT_EQ(described(engine.frame(values_of(frame.values), frame.at)), frame.acts) << "the frame at " << frame.at;
+    for (const Frame& frame : c.frames) {
+        // The face buttons' records as the controller reads them, the others as sent.
+        Values sent, faces;
+        for (auto& record : values_of(frame.values))
+            (std::find(FACES.begin(), FACES.end(), record.id) != FACES.end() ? faces : sent).push_back(record);
+        EXPECT_EQ(described(engine.frame(sent, faces, frame.at)), frame.acts) << "the frame at " << frame.at;
+    }
 }
 
 std::string case_name(const ::testing::TestParamInfo<Case>& info) {
@@ -177,50 +182,63 @@ INSTANTIATE_TEST_SUITE_P(BindingEngine, Frames, ::testing::ValuesIn(CASES), case
 TEST(BindingEngine, AToggleTheHostRefusedIsTurnedOnAgainByTheNextPress) {
     BindingEngine engine;
     engine.plan({on("PadA", toggle)});
-    EXPECT_EQ(described(engine.frame(values_of({{"PadA", 1}}), 0.0)), (std::vector<std::string>{"on 0"}));
+    EXPECT_EQ(described(engine.frame(values_of({{"PadA", 1}}), {}, 0.0)), (std::vector<std::string>{"on 0"}));
     engine.set_off(0);
-    engine.frame(values_of({{"PadA", 0}}), 0.1);
-    EXPECT_EQ(described(engine.frame(values_of({{"PadA", 1}}), 0.2)), (std::vector<std::string>{"on 0"}));
+    engine.frame(values_of({{"PadA", 0}}), {}, 0.1);
+    EXPECT_EQ(described(engine.frame(values_of({{"PadA", 1}}), {}, 0.2)), (std::vector<std::string>{"on 0"}));
 }
 
 TEST(BindingEngine, AControllerThatGoesReleasesEveryInputAndTurnsOffWhatIsOn) {
     BindingEngine engine;
     engine.plan({on("PadA", hold), on("PadB", toggle), on("PadX", press)});
-    engine.frame(values_of({{"PadA", 1}, {"PadB", 1}, {"PadX", 1}}), 0.0);
+    engine.frame(values_of({{"PadA", 1}, {"PadB", 1}, {"PadX", 1}}), {}, 0.0);
     EXPECT_EQ(engine.release_all(), (std::vector<std::size_t>{0, 1}));
     EXPECT_FALSE(engine.on(0));
     // The next controller's first values are no releases: nothing more is turned off.
-    EXPECT_TRUE(engine.frame(values_of({{"PadA", 0}, {"PadB", 0}}), 1.0).empty());
-    EXPECT_EQ(described(engine.frame(values_of({{"PadB", 1}}), 1.1)), (std::vector<std::string>{"on 1"}));
+    EXPECT_TRUE(engine.frame(values_of({{"PadA", 0}, {"PadB", 0}}), {}, 1.0).empty());
+    EXPECT_EQ(described(engine.frame(values_of({{"PadB", 1}}), {}, 1.1)), (std::vector<std::string>{"on 1"}));
 }
 
 TEST(BindingEngine, ATakenControllerIsReadAsItIsWithoutActing) {
     BindingEngine engine;
     engine.plan({on("PadA", hold), on("PadB", hold), chord("PadX", "PadY", press)});
-    engine.frame(values_of({{"PadA", 1}, {"PadB", 1}}), 0.0);
+    engine.frame(values_of({{"PadA", 1}, {"PadB", 1}}), {}, 0.0);
     // Found again with PadA let go meanwhile and PadY held since: only PadA's hold turns off.
-    EXPECT_EQ(engine.sync(values_of({{"PadA", 0}, {"PadB", 1}, {"PadY", 1}})), (std::vector<std::size_t>{0}));
+    EXPECT_EQ(engine.sync(values_of({{"PadA", 0}, {"PadB", 1}, {"PadY", 1}}), {}), (std::vector<std::size_t>{0}));
     EXPECT_TRUE(engine.on(1));
-    EXPECT_EQ(described(engine.frame(values_of({{"PadX", 1}}), 0.5)), (std::vector<std::string>{"on 2"}));
-    EXPECT_EQ(described(engine.frame(values_of({{"PadB", 0}}), 0.6)), (std::vector<std::string>{"off 1"}));
+    EXPECT_EQ(described(engine.frame(values_of({{"PadX", 1}}), {}, 0.5)), (std::vector<std::string>{"on 2"}));
+    EXPECT_EQ(described(engine.frame(values_of({{"PadB", 0}}), {}, 0.6)), (std::vector<std::string>{"off 1"}));
 }
 
 TEST(BindingEngine, AKeptBindingCarriesItsStateToItsNewPlace) {
     BindingEngine engine;
     engine.plan({on("PadA", toggle)});
-    engine.frame(values_of({{"PadA", 1}}), 0.0);
-    engine.frame(values_of({{"PadA", 0}}), 0.1);
+    engine.frame(values_of({{"PadA", 1}}), {}, 0.0);
+    engine.frame(values_of({{"PadA", 0}}), {}, 0.1);
     engine.plan({on("PadB", toggle), on("PadA", toggle)}, {std::nullopt, 0});
     EXPECT_FALSE(engine.on(0));
     EXPECT_TRUE(engine.on(1));
-    EXPECT_EQ(described(engine.frame(values_of({{"PadA", 1}}), 0.5)), (std::vector<std::string>{"off 1"}));
+    EXPECT_EQ(described(engine.frame(values_of({{"PadA", 1}}), {}, 0.5)), (std::vector<std::string>{"off 1"}));
+}
+
+// A shaped face button sends what its shape makes of it; its own reading is its press.
+TEST(BindingEngine, AFaceButtonIsPressedAsItIsReadNotAsItIsSent) {
+    BindingEngine engine;
+    engine.set_face_buttons(FACES);
+    const Values shaped{{"RButtonTop", 1.0}};
+    EXPECT_TRUE(engine.frame(shaped, {}, 0.0).empty()) << "an inverted button sends 1 at rest";
+    const Values shaped_down{{"RButtonTop", 0.0}};
+    EXPECT_EQ(described(engine.frame(shaped_down, values_of({{"RButtonTop", 1}}), 0.1)),
+              (std::vector<std::string>{"face 0"}));
+    engine.frame({}, values_of({{"RButtonTop", 0}}), 0.2);
+    EXPECT_EQ(described(engine.frame({}, values_of({{"RButtonTop", 1}}), 0.3)), (std::vector<std::string>{"face 0"}));
 }
 
 TEST(BindingEngine, FaceButtonsTurnedOffStartNothing) {
     BindingEngine engine;
     engine.set_face_buttons(FACES);
     engine.set_face_buttons({});
-    EXPECT_TRUE(engine.frame(values_of({{"RButtonTop", 1}}), 0.0).empty()) << "face-button motions turned off";
+    EXPECT_TRUE(engine.frame({}, values_of({{"RButtonTop", 1}}), 0.0).empty()) << "face-button motions turned off";
 }
 
 }  // namespace
