@@ -27,8 +27,10 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 constexpr int BOUND_PRESSES = 300;
-constexpr int REST_FRAMES = 1000;
-constexpr int REPETITIONS = 9;
+// Many short repetitions: a frame at rest costs tens of microseconds, which the machine's
+// other work moves by a fifth from one second to the next.
+constexpr int REST_FRAMES = 500;
+constexpr int REPETITIONS = 31;
 const testsupport::PadLayout XBOX{.name = "Xbox 360 Controller", .axes = 6, .buttons = 11, .hats = 1};
 
 double milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
@@ -176,9 +178,10 @@ void measure_bindings_at_rest() {
     }
     const auto [lowest, highest] = std::minmax_element(ratios.begin(), ratios.end());
     std::printf("At rest with 30 bindings against none, %d x %d frames each: %.1f us against %.1f us of this thread's "
-                "CPU a frame; the repetitions' own ratios: median %.3f x (goal <= 1.05), from %.3f to %.3f\n",
-                REPETITIONS, REST_FRAMES, median(with) * 1000, median(without) * 1000, median(ratios), *lowest,
-                *highest);
+                "CPU a frame (medians) = %.3f x; the repetitions' own ratios: median %.3f x (goal <= 1.05), from %.3f "
+                "to %.3f\n",
+                REPETITIONS, REST_FRAMES, median(with) * 1000, median(without) * 1000, median(with) / median(without),
+                median(ratios), *lowest, *highest);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 //    StartExpression on the wire against the time to its change list on the wire, over 300
 //    presses at random moments, medians;
 //  - this thread's CPU a frame at rest with 30 bindings against none, in interleaved
-//    repetitions of 1,000 frames, the median of the repetitions' own ratios.
+//    repetitions of 500 frames, the median of the repetitions' own ratios.
 
 namespace bench {
 
