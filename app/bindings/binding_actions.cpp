@@ -1,6 +1,6 @@
 #include "bindings/binding_actions.hpp"
 
-#include "printable_text.hpp"
+#include "ombrixapi/printable_text.hpp"
 
 namespace vorivaver {
 namespace {
@@ -34,7 +34,7 @@ ombrixapi::Placement placement(const BindingSettings& binding, bool back) {
     if (binding.scale) placement.scale = back ? 1.0 / *binding.scale : *binding.scale;
     placement.rotation = moved(binding.rotation);
     placement.delay = binding.seconds;
-    placement.interpolation_type = binding.interpolation;
+    if (binding.interpolation) placement.interpolation_type = ombrixapi::InterpolationType(*binding.interpolation);
     return placement;
 }
 
@@ -127,17 +127,17 @@ std::string act_text(const BindingSettings& binding, bool on, std::size_t reache
     if (!binding.action) return {};
     switch (*binding.action) {
     case BindingAction::expression:
-        return "expression " + printable(binding.expression) + (on ? " on " : " stopped on ") + models(reached);
+        return "expression " + ombrixapi::printable_text(binding.expression) + (on ? " on " : " stopped on ") + models(reached);
     case BindingAction::stop_expressions: return "expressions stopped on " + models(reached);
     case BindingAction::motion:
-        return "motion " + printable(binding.motion) + (on ? " on " : " stopped on ") + models(reached);
+        return "motion " + ombrixapi::printable_text(binding.motion) + (on ? " on " : " stopped on ") + models(reached);
     case BindingAction::stop_motion: return "motions stopped on " + models(reached);
     case BindingAction::item:
-        return "item " + printable(binding.item) + (reached == 0 ? " not" : "") + (on ? " added" : " removed");
+        return "item " + ombrixapi::printable_text(binding.item) + (reached == 0 ? " not" : "") + (on ? " added" : " removed");
     case BindingAction::color: return (on ? "colour set on " : "colour cleared on ") + models(reached);
     case BindingAction::move: return "moved " + models(reached) + (on ? "" : " back");
     case BindingAction::reset_pose: return "pose reset on " + models(reached);
-    case BindingAction::model: return reached == 1 ? "model changed to " + printable(binding.model) : "no model changed";
+    case BindingAction::model: return reached == 1 ? "model changed to " + ombrixapi::printable_text(binding.model) : "no model changed";
     }
     return {};
 }

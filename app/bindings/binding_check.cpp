@@ -1,6 +1,7 @@
 #include "bindings/binding_check.hpp"
 
-#include "printable_text.hpp"
+#include "ombrixapi/printable_text.hpp"
+#include "ombrixapi/records.hpp"
 
 namespace vorivaver {
 
@@ -48,7 +49,7 @@ bool has_off(BindingAction action) {
 
 std::string binding_name(std::size_t number, const BindingSettings& binding) {
     std::string inputs = binding.with.empty() ? binding.input : binding.with + "+" + binding.input;
-    return "Binding " + std::to_string(number) + " (" + printable(inputs) + ", " + std::string(when_word(binding.when)) +
+    return "Binding " + std::to_string(number) + " (" + ombrixapi::printable_text(inputs) + ", " + std::string(when_word(binding.when)) +
            ")";
 }
 
@@ -72,6 +73,8 @@ std::optional<std::string> binding_mistake(const BindingSettings& binding) {
         // Its off divides by it.
         if (binding.scale && !(*binding.scale > 0.0)) return "scale must be above 0";
         if (binding.seconds && *binding.seconds > MAX_MOVE_SECONDS) return "seconds must be from 0 to 10 for a move";
+        if (binding.interpolation && binding.interpolation->size() > ombrixapi::InterpolationType::MAX_BYTES)
+            return "interpolation must be at most " + std::to_string(ombrixapi::InterpolationType::MAX_BYTES) + " bytes";
     }
     return std::nullopt;
 }

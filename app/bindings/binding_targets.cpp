@@ -1,6 +1,6 @@
 #include "bindings/binding_targets.hpp"
 
-#include "printable_text.hpp"
+#include "ombrixapi/printable_text.hpp"
 
 namespace vorivaver {
 namespace {
@@ -12,7 +12,7 @@ const ListedEntry* find_listed(const std::vector<ListedEntry>& entries, const st
     return nullptr;
 }
 
-std::string quoted(const std::string& name) { return "\"" + printable(name) + "\""; }
+std::string quoted(const std::string& name) { return "\"" + ombrixapi::printable_text(name) + "\""; }
 
 Resolution each_model(const HostCatalogue& catalogue) {
     Resolution resolution;

@@ -4,10 +4,10 @@
 #include "bindings/binding_check.hpp"
 #include "bindings/refusable_batch.hpp"
 #include "bindings/switch_parameters.hpp"
-#include "printable_text.hpp"
 #include "gamepad/gamepad.hpp"
 #include "gamepad/os_config.hpp"
 #include "ombrixapi/log.hpp"
+#include "ombrixapi/printable_text.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -63,7 +63,7 @@ Reached reached_by(const Batch& batch, const std::vector<RequestOutcome>& outcom
         if (!outcome.taken) {
             if (reached.error.empty())
                 reached.error = "Ombrix Stage refused " + std::string(wire_method(batch.requests[j].method)) + ": " +
-                                printable_in_log(outcome.refusal);
+                                ombrixapi::printable_in_log(outcome.refusal);
             continue;
         }
         Target target = batch.targets[j];
@@ -286,7 +286,7 @@ std::optional<std::string> Bindings::input_idle(const BindingSettings& settings)
     if (!switches_) return std::nullopt;
     for (const std::string* id : {&settings.input, &settings.with}) {
         if (!id->empty() && !switches_->contains(*id))
-            return "the controller has no 0-or-1 parameter \"" + printable(*id) + "\"";
+            return "the controller has no 0-or-1 parameter \"" + ombrixapi::printable_text(*id) + "\"";
     }
     return std::nullopt;
 }

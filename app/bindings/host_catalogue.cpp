@@ -1,7 +1,7 @@
 #include "bindings/host_catalogue.hpp"
 
 #include "bindings/refusable_batch.hpp"
-#include "printable_text.hpp"
+#include "ombrixapi/printable_text.hpp"
 #include "ombrixapi/log.hpp"
 
 #include <utility>
@@ -41,8 +41,8 @@ boost::asio::awaitable<std::optional<HostCatalogue>> safe_complete_catalogue(Hos
         const RequestOutcome& outcome = (*outcomes)[i];
         if (!outcome.taken) {
             ombrixapi::log_line("Ombrix Stage refused " + std::string(wire_method(request.method)) +
-                                (request.id.empty() ? "" : " for " + printable(request.id)) + ": " +
-                                printable_in_log(outcome.refusal));
+                                (request.id.empty() ? "" : " for " + ombrixapi::printable_text(request.id)) + ": " +
+                                ombrixapi::printable_in_log(outcome.refusal));
             continue;
         }
         switch (request.method) {

@@ -2,6 +2,7 @@
 
 #include "settings/setting_kinds.hpp"
 #include "settings/settings_declared.hpp"
+#include "ombrixapi/records.hpp"
 
 #include <boost/json/parse.hpp>
 
@@ -141,7 +142,7 @@ std::shared_ptr<const Table<B>> binding_table() {
         Key<B>{"rotation", &B::rotation, moved,
                Docs{{}, "for `move`: how far it turns the model, in degrees (\"Rotation\", from where it is)"}}
             .only_when(move, alone("move")),
-        Key<B>{"interpolation", &B::interpolation, said(scalar(setting::Text{256})),
+        Key<B>{"interpolation", &B::interpolation, said(scalar(setting::Text{ombrixapi::InterpolationType::MAX_BYTES})),
                Docs{{"The host's name of how the move eases (its \"InterpolationType\")."},
                     "for `move`: the \"InterpolationType\" sent, the host's name of one"}}
             .only_when(move, alone("move")),

@@ -146,7 +146,7 @@ TEST(Bindings, AMoveIsRelativeAndItsOffMovesBack) {
     EXPECT_EQ(there.scale, 2.0);
     EXPECT_EQ(there.rotation, 15.0);
     EXPECT_EQ(there.delay, 0.5);
-    EXPECT_EQ(there.interpolation_type, "EaseInOut");
+    EXPECT_EQ(there.interpolation_type->view(), "EaseInOut");
     const auto off = off_requests(nudge, targets_of(on));
     const ombrixapi::Placement& back = off.front().request.placement;
     EXPECT_FALSE(back.absolute);
@@ -211,6 +211,10 @@ TEST(Bindings, MistakesKeepABindingFromActing) {
         {binding(BindingAction::color), "sets no colour: give multiply, screen or both"},
         {binding(BindingAction::move), "moves nothing: give x, y, scale or rotation"},
         {with(binding(BindingAction::move), [](auto& s) { s.scale = 0.0; }), "scale must be above 0"},
+        {with(binding(BindingAction::move), [](auto& s) { s.x = 1.0, s.seconds = 11.0; }),
+         "seconds must be from 0 to 10 for a move"},
+        {with(binding(BindingAction::move), [](auto& s) { s.x = 1.0, s.interpolation = std::string(64, 'e'); }),
+         "interpolation must be at most 63 bytes"},
     };
     for (const auto& [settings, why] : cases) EXPECT_EQ(binding_mistake(settings), why);
 }
