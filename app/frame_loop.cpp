@@ -76,6 +76,7 @@ boost::asio::awaitable<void> FrameLoop::run() {
             if (!host_.client()->event_queue().empty()) co_await drain_host_events();
             host_.drop_ended_client();  // a lost host shows at once, whatever the controller does
         }
+        if (host_.client() && (bindings_.offs_owed() || bindings_.discovery_owed())) co_await settle_bindings();
         event_lines_.report_left_out(std::chrono::steady_clock::now());
         // Step 4: the connection check. Awaited in a statement of its own: see docs/compiler-notes.md.
         if (!host_.client()) {
@@ -133,11 +134,16 @@ boost::asio::awaitable<void> FrameLoop::drain_host_events() {
         connection_enabled_ = *enabled;
         if (*enabled) {
             host_.error().reset();
-            motions_ = co_await safe_get_motions(host_);
+            co_await bindings_.discover(host_);
         } else {
             shown_.connecting(host_.error());
         }
     }
+}
+
+boost::asio::awaitable<void> FrameLoop::settle_bindings() {
+    if (bindings_.offs_owed()) co_await bindings_.send_owed_offs(host_);
+    if (host_.client() && bindings_.discovery_owed()) co_await bindings_.discover(host_);
 }
 
 boost::asio::awaitable<bool> FrameLoop::check_connection() {
@@ -150,7 +156,8 @@ boost::asio::awaitable<bool> FrameLoop::check_connection() {
     } else {
         host_.take_client(task.take_result());
         session_.new_client();
-        motions_ = co_await safe_get_motions(host_);
+        bindings_.new_client();
+        co_await bindings_.discover(host_);
         connection_enabled_ = true;
     }
     co_return true;
@@ -203,6 +210,7 @@ boost::asio::awaitable<void> FrameLoop::switch_gamepad() {
 }
 
 boost::asio::awaitable<void> FrameLoop::drop_gamepad(bool put_to_rest) {
+    if (put_to_rest) bindings_.controller_gone();
     if (host_.client() && session_.parameter_inserted()) {
         // A stick held when the controller went must not stay held in the host, nor a set
         // turned off just before keep its last values.
@@ -214,6 +222,7 @@ boost::asio::awaitable<void> FrameLoop::drop_gamepad(bool put_to_rest) {
         if (!resting.empty()) co_await safe_set_live_parameter_values(host_, std::move(resting));
     }
     session_.rest_sent();
+    if (host_.client() && bindings_.offs_owed()) co_await bindings_.send_owed_offs(host_);
     if (rest_measure_) stop_rest_measure();
     gamepad_.reset();
     switch_asked_ = false;  // a Tab or D meant for the controller that went
@@ -235,6 +244,7 @@ bool FrameLoop::check_gamepad_presence() {
     if (!settings_.shape.empty() || !settings_.derived.empty()) gamepad_->set_shaping(settings_.shaping(), FRAME_PAUSE);
     choice_->last_guid = gamepad_->guid;
     session_.need_definitions(gamepad_->live_parameters());
+    bindings_.take_controller(*gamepad_);
     return true;
 }
 
@@ -247,7 +257,8 @@ boost::asio::awaitable<void> FrameLoop::bridge() {
     if (!gamepad_->js->attached()) co_return;
     gamepad_->update();
     const auto changes = gamepad_->updated_live_parameter_values();
-    if (connection_enabled_) shown_.pad(*gamepad_, !changes.empty());
+    const bool acting = bindings_.decide(*gamepad_, changes, std::chrono::steady_clock::now());
+    if (connection_enabled_) shown_.pad(*gamepad_, !changes.empty(), bindings_.statuses());
     if (!session_.parameter_inserted()) {
         const auto definitions = gamepad_->live_parameters();
         const bool inserted = co_await safe_insert_live_parameters(host_, definitions);
@@ -262,10 +273,9 @@ boost::asio::awaitable<void> FrameLoop::bridge() {
     }
     const auto& values = whole_state ? *whole_state : changes;
     if (!values.empty()) co_await safe_set_live_parameter_values(host_, values);
-    // Motions follow presses, not the state: a button held across a reconnection starts
-    // nothing, and a shaped button starts its motions when pressed, whatever it sends.
-    const auto presses = gamepad_->motionable_presses();
-    if (!presses.empty()) co_await trigger_motions(host_, motions_, presses);
+    // Buttons act on presses, not the state: a button held across a reconnection starts
+    // nothing, and a shaped face button starts its motions when pressed, whatever it sends.
+    if (acting) co_await bindings_.act(host_);
 }
 
 void FrameLoop::start_gamepad_search() {
@@ -281,6 +291,8 @@ void FrameLoop::take_settings() {
         rules_changed_ = true;
     }
     if (gamepad_ && taken.dead_zone != settings_.dead_zone) gamepad_->set_dead_zones(taken.dead_zone);
+    if (taken.bindings != settings_.bindings) bindings_.set_options(taken.bindings);
+    if (taken.binding != settings_.binding) bindings_.replace(taken.binding);
     const bool sets_changed = taken.parameters != settings_.parameters;
     const bool shaping_changed = taken.shape != settings_.shape || taken.derived != settings_.derived;
     settings_ = taken;
@@ -295,6 +307,7 @@ void FrameLoop::change_parameters(bool sets_changed, bool shaping_changed) {
     if (sets_changed) session_.owe_rest(gamepad_->set_parameter_sets(settings_.parameters));
     // A set turned on has its values sent even where they rest at 0.
     session_.need_definitions(gamepad_->live_parameters());
+    bindings_.take_controller(*gamepad_);
 }
 
 void FrameLoop::start_rest_measure() {

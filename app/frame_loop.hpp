@@ -25,8 +25,13 @@
 // P in the window switches between the pad screen and the page of the sets', derived and
 // shaped values; D measures the held controller's rest noise for three seconds (the title
 // says so meanwhile) and logs the dead zone that would hide it.
+//
+// Buttons drive the model through the bindings (bindings/bindings.hpp): the face buttons'
+// motions as without settings, and every [[binding]] of the settings file; the P page lists
+// the bindings' states too. Their requests leave in the frame the press is read, after its
+// change list.
 
-#include "button_motions.hpp"
+#include "bindings/bindings.hpp"
 #include "gamepad_search.hpp"
 #include "host/host_address.hpp"
 #include "host/host_connection.hpp"
@@ -81,11 +86,13 @@ public:
     ///   1. window events (a quit event ends the loop here);
     ///   2. the pause, then a changed settings file taken in;
     ///   3. host events, with a client; a client whose connection has ended is dropped;
+    ///      then the offs the bindings owe and the look-up of new bindings' names;
     ///   4. the connection check, without a client: the frame may end here;
     ///   5. the hot-plug check, with a gamepad: devices or the controller rules changed, Tab;
     ///   6. the gamepad presence, without a gamepad: the frame may end here; then, with
     ///      one, the dead zone measure's frame while it runs;
-    ///   7. the bridge, with a client and a gamepad: read, draw, insert, send, start motions.
+    ///   7. the bridge, with a client and a gamepad: read, draw, insert, send, and what
+    ///      the buttons drive (the face buttons' motions, the bindings).
     boost::asio::awaitable<void> run();
 
     // What the loop holds, for whoever watches it.
@@ -96,13 +103,17 @@ public:
     /// Whether the held gamepad's definitions are inserted through the current client.
     bool parameter_inserted() const { return session_.parameter_inserted(); }
     bool connection_enabled() const { return connection_enabled_; }
-    const std::vector<MotionBinding>& motions() const { return motions_; }
+    const std::vector<MotionBinding>& motions() const { return bindings_.motions(); }
+    /// The bindings in force; a profile or the settings replace them between frames.
+    Bindings& bindings() { return bindings_; }
 
 private:
     /// Step 1: false when a quit event arrived.
     bool take_window_events();
     /// Step 3: logs each host event; "NotifyEnabledChanged" enables or disables.
     boost::asio::awaitable<void> drain_host_events();
+    /// Step 3 while the bindings owe the client something: their offs, a look-up of names.
+    boost::asio::awaitable<void> settle_bindings();
     /// Step 4: false when the frame ends here.
     boost::asio::awaitable<bool> check_connection();
     /// Step 5: whether the held gamepad went or other devices came or went since the search
@@ -152,9 +163,9 @@ private:
     std::optional<RestNoiseMeter> rest_measure_;  // while D's measure runs
     bool controllers_updated_ = false;  // by the last frame's bridge step
     HostSession session_;  // what the current client has been told
-    std::vector<MotionBinding> motions_;
     bool connection_enabled_ = false;
     LogLineBudget event_lines_{"event", EVENT_LINES_PER_SECOND};
+    Bindings bindings_{event_lines_};  // their action lines share the event lines' budget
 };
 
 }  // namespace vorivaver

@@ -5,6 +5,8 @@
 //    frame loop runs here as the program runs it, the host on a thread of its own; a
 //    change is written into the virtual joystick without processing SDL's state, so that,
 //    like a real controller's, it becomes visible only when the plugin reads SDL's state;
+//  - bindings: a bound button's press to the wire, and a frame at rest with 30 bindings
+//    (bound_buttons.hpp);
 //  - the cost of a frame of the real program, from outside (frame_costs_from_outside.hpp):
 //    at rest, moving, and on a 16-button pad with every input moving, against the floor and
 //    the limit of the design, and the program's peak memory and how soon it shows a host
@@ -13,6 +15,7 @@
 // older one, say, in the same windows) instead of the one beside this benchmark.
 
 #include "frame_loop.hpp"
+#include "bound_buttons.hpp"
 #include "frame_costs_from_outside.hpp"
 #include "simulated_host_process.hpp"
 #include "temp_folder.hpp"
@@ -151,6 +154,7 @@ int main(int argc, char** argv) {
         const testsupport::TempFolder data_home("vorivaver-bench-");
         setenv("XDG_DATA_HOME", data_home.path().c_str(), 1);
         measure_frame_loop();
+        bench::measure_bound_buttons();
     }
     bench::measure_frame_costs_from_outside(programs);
     if (getloadavg(load, 3) == 3) std::printf("Load average at the end: %.2f %.2f %.2f\n", load[0], load[1], load[2]);

@@ -4,6 +4,8 @@
 #include "ombrixapi/printable_text.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace vorivaver::setting {
 namespace {
@@ -19,7 +21,76 @@ std::string toml_text(std::string_view text) {
     return ombrixapi::printable_text(escaped) + '"';
 }
 
+// A TOML key: bare where TOML allows it, else quoted.
+std::string toml_key(std::string_view key) {
+    const bool bare = !key.empty() && std::all_of(key.begin(), key.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    });
+    return bare ? std::string(key) : toml_text(key);
+}
+
+std::optional<boost::json::value> json_of(const FileValue& value) {
+    switch (value.kind) {
+        case FileValue::Kind::text: return boost::json::value(value.text);
+        case FileValue::Kind::integer: return boost::json::value(value.integer);
+        case FileValue::Kind::real:
+            if (!std::isfinite(value.real)) return std::nullopt;
+            return boost::json::value(value.real);
+        case FileValue::Kind::flag: return boost::json::value(value.flag);
+        case FileValue::Kind::date: return std::nullopt;
+        case FileValue::Kind::list: {
+            boost::json::array array;
+            for (const FileValue& item : value.items) {
+                auto json = json_of(item);
+                if (!json) return std::nullopt;
+                array.push_back(std::move(*json));
+            }
+            return boost::json::value(std::move(array));
+        }
+        case FileValue::Kind::table: {
+            boost::json::object object;
+            for (const FileValue::Entry& entry : value.entries) {
+                auto json = json_of(entry.value);
+                if (!json) return std::nullopt;
+                object[entry.key] = std::move(*json);
+            }
+            return boost::json::value(std::move(object));
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+Taken<std::string> Text::take(const FileValue& value) const {
+    if (value.kind != FileValue::Kind::text || value.text.size() > most) return {};
+    return {value.text, {}};
+}
+
+std::string Text::needed() const { return "a text in quotes of at most " + std::to_string(most) + " bytes"; }
+
+std::string Text::toml(const std::string& text) const { return toml_text(text); }
+
+Taken<boost::json::value> AnyValue::take(const FileValue& value) const { return {json_of(value), {}}; }
+
+std::string AnyValue::shown(const boost::json::value& value) const { return setting::shown(ombrixapi::to_json_text(value)); }
+
+std::string AnyValue::toml(const boost::json::value& value) const {
+    if (const auto* text = value.if_string()) return toml_text(*text);
+    if (const auto* whole = value.if_int64()) return std::to_string(*whole);
+    if (const auto* real = value.if_double()) return Number{}.toml(*real);
+    if (const auto* flag = value.if_bool()) return *flag ? "true" : "false";
+    std::string text;
+    if (const auto* array = value.if_array()) {
+        for (const auto& item : *array) text += (text.empty() ? "" : ", ") + toml(item);
+        return "[" + text + "]";
+    }
+    if (const auto* object = value.if_object()) {
+        for (const auto& [key, item] : *object) text += (text.empty() ? "" : ", ") + toml_key(key) + " = " + toml(item);
+        return "{ " + text + " }";
+    }
+    return {};
+}
 
 Taken<double> Number::take(const FileValue& value) const {
     double number = 0.0;

@@ -5,6 +5,8 @@
 #include "settings/declarations.hpp"
 #include "settings/nearest_name.hpp"
 
+#include <boost/json/value.hpp>
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -58,6 +60,28 @@ struct TextList {
     std::string needed() const;                   ///< "a list of names or GUIDs in quotes"
     std::string shown(const Value& list) const;   ///< the first few texts, then how many more
     std::string toml(const Value& list) const;
+};
+
+/// One text of at most `most` bytes, taken as it is.
+struct Text {
+    using Value = std::string;
+    std::size_t most = 0;
+
+    Taken<std::string> take(const FileValue& value) const;
+    std::string needed() const;                            ///< "a text in quotes of at most 1024 bytes"
+    std::string shown(const std::string& text) const { return quoted(text); }
+    std::string toml(const std::string& text) const;
+};
+
+/// Any value but a date, as the JSON that stands for it (a table as an object, a list as an
+/// array); a number that is not finite has none.
+struct AnyValue {
+    using Value = boost::json::value;
+
+    Taken<boost::json::value> take(const FileValue& value) const;
+    std::string needed() const { return "a table, list, text, finite number, true or false"; }
+    std::string shown(const boost::json::value& value) const;  ///< its JSON text, shortened
+    std::string toml(const boost::json::value& value) const;   ///< an inline table, a list, ...
 };
 
 /// The texts a Choice knows, "a", "b" or "c" (the log's form of them).

@@ -6,6 +6,7 @@
 // range and texts.
 
 #include "language.hpp"
+#include "bindings/binding_settings.hpp"
 #include "gamepad/dead_zones.hpp"
 #include "gamepad/parameter_sets.hpp"
 #include "gamepad/shaping.hpp"
@@ -55,6 +56,8 @@ struct Settings {
     std::map<std::string, Derivation, std::less<>> derived;
 
     ShapingSettings shaping() const { return {shape, derived}; }
+    BindingOptions bindings;               ///< [bindings]
+    std::vector<BindingSettings> binding;  ///< [[binding]]: none by default
 
     friend bool operator==(const Settings&, const Settings&) = default;
 };

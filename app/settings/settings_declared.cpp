@@ -1,5 +1,6 @@
 #include "settings/settings_declared.hpp"
 
+#include "settings/binding_declarations.hpp"
 #include "settings/setting_kinds.hpp"
 #include "gamepad/parameter_ids.hpp"
 #include "ombrixapi/json_text.hpp"
@@ -208,6 +209,10 @@ const Table<Settings>& settings_declared() {
          Docs{{"Sets of parameters beyond the controller's raw inputs, each off until set to true."}, {}}},
         {"shape", &Settings::shape, shape()},
         {"derived", &Settings::derived, derived()},
+        {"bindings", &Settings::bindings, binding_options_declared(),
+         Docs{{"Buttons that drive the model: the [[binding]] tables below, one per binding."}, {}}},
+        {"binding", &Settings::binding, bindings_declared(),
+         Docs{{"An example of each action; remove the \"# \" before the lines of one to use it."}, {}}},
     });
     return table;
 }

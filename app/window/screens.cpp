@@ -2,10 +2,13 @@
 
 #include "window/screen_texts.hpp"
 
+#include "bounded_text.hpp"
+
 #include "gamepad/gamepad.hpp"
 #include "gamepad/os_config.hpp"
 #include "ombrixapi/json_text.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -34,6 +37,16 @@ void append_fixed(std::string& text, double value) {
     if (std::fabs(value) < SHOWN_ZERO) value = 0.0;
     char digits[32];
     text.append(digits, std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 3).ptr);
+}
+
+std::string_view state_word(BindingStatus::State state) {
+    switch (state) {
+    case BindingStatus::State::on: return "on";
+    case BindingStatus::State::off: return "off";
+    case BindingStatus::State::idle: return "idle";
+    case BindingStatus::State::refused: return "refused";
+    }
+    return {};
 }
 
 // "({first}, {second})".
@@ -78,6 +91,25 @@ private:
     int count_ = 0;
     std::string text_;
 };
+
+// One row per binding across the page from `first_row`, as many as fit; the last row that
+// fits counts those left out.
+void draw_bindings(Canvas& screen, const std::vector<BindingStatus>& bindings, int first_row) {
+    constexpr std::size_t ROW_CHARACTERS = 56;  // what the page's width holds
+    const int rows = ROWS_PER_COLUMN - first_row;
+    const int count = static_cast<int>(bindings.size());
+    for (int i = 0; i < count && i < rows; ++i) {
+        const int y = FIRST_ROW_Y + ROW_HEIGHT * (first_row + i);
+        if (i == rows - 1 && count > rows) {
+            screen.draw_text("+" + std::to_string(count - i) + " more bindings", READING_X, y);
+            break;
+        }
+        const BindingStatus& binding = bindings[static_cast<std::size_t>(i)];
+        std::string text = binding.name + ": " + std::string(state_word(binding.state));
+        if (!binding.detail.empty()) text += " - " + binding.detail;
+        screen.draw_text(shortened(text, ROW_CHARACTERS), READING_X, y);
+    }
+}
 
 }  // namespace
 
@@ -134,7 +166,8 @@ void showPad(Canvas& screen, const Gamepad& gamepad, Language language, bool mor
     screen.present();
 }
 
-void showParameterSets(Canvas& screen, const Gamepad& gamepad, Language language) {
+void showParameterSets(Canvas& screen, const Gamepad& gamepad, Language language,
+                       const std::vector<BindingStatus>& bindings) {
     const ScreenTexts& texts = screen_texts(language);
     screen.fill_background();
     screen.draw_text(texts.more_values_title, 10, 10);
@@ -149,6 +182,9 @@ void showParameterSets(Canvas& screen, const Gamepad& gamepad, Language language
     }
     const auto shaped = gamepad.shaped_parameter_values();
     values.insert(values.end(), shaped.begin(), shaped.end());
+    // Bindings follow the values, which then fill both columns evenly to leave them rows.
+    const int count = row + static_cast<int>(values.size());
+    const int rows_per_column = bindings.empty() ? ROWS_PER_COLUMN : std::max(1, std::min(ROWS_PER_COLUMN, (count + 1) / 2));
     std::string text;
     for (const auto& value : values) {
         text.assign(value.id);
@@ -158,10 +194,11 @@ void showParameterSets(Canvas& screen, const Gamepad& gamepad, Language language
         } else {
             append_fixed(text, std::get<double>(value.value));
         }
-        screen.draw_text(text, row < ROWS_PER_COLUMN ? READING_X : LABEL_X,
-                         FIRST_ROW_Y + ROW_HEIGHT * (row % ROWS_PER_COLUMN));
+        screen.draw_text(text, row < rows_per_column ? READING_X : LABEL_X,
+                         FIRST_ROW_Y + ROW_HEIGHT * (row % rows_per_column));
         ++row;
     }
+    draw_bindings(screen, bindings, std::min(count, rows_per_column));
     screen.present();
 }
 

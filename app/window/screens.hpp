@@ -5,10 +5,12 @@
 
 #include "constants.hpp"
 #include "language.hpp"
+#include "bindings/binding_status.hpp"
 #include "recorded_error.hpp"
 #include "window/canvas.hpp"
 
 #include <string_view>
+#include <vector>
 
 namespace vorivaver {
 
@@ -39,7 +41,10 @@ void showPad(Canvas& screen, const Gamepad& gamepad, Language language = Languag
 /// "{id}: {value}" for each value of the sets turned on, then of each derived and shaped
 /// parameter, as sent, from y = 55, 20 pixels apart, in two columns (x = 10, then x = 200).
 /// Reals with three decimals. Sets turned on that offer no value for this gamepad say so at
-/// (10, 55).
-void showParameterSets(Canvas& screen, const Gamepad& gamepad, Language language = Language::ja);
+/// (10, 55). With bindings, the values' columns share the rows evenly, and each binding
+/// follows on a row of its own across the page: "{name}: on", "off", "idle" or "refused",
+/// with its last error or why; those that do not fit are counted on the last row.
+void showParameterSets(Canvas& screen, const Gamepad& gamepad, Language language = Language::ja,
+                       const std::vector<BindingStatus>& bindings = {});
 
 }  // namespace vorivaver

@@ -56,17 +56,17 @@ void ShownScreen::no_gamepad() {
     shown_ = Screen::no_gamepad;
 }
 
-void ShownScreen::pad(const Gamepad& gamepad, bool readings_changed) {
+void ShownScreen::pad(const Gamepad& gamepad, bool readings_changed, const BindingStatuses& bindings) {
     // Another gamepad is only ever taken after the no-gamepad screen, so an unchanged pad
     // screen is always that of this gamepad.
     const ParameterSets& sets = gamepad.parameter_sets();
-    const bool more = sets.any() || gamepad.has_shaped_parameters();
+    const bool more = sets.any() || gamepad.has_shaped_parameters() || !bindings.bindings.empty();
     if (shown_ == Screen::pad && !readings_changed && shown_power_ == gamepad.power && shown_sets_ == sets &&
-        shown_more_ == more)
+        shown_more_ == more && shown_bindings_ == bindings.version)
         return;
     if (!more) sets_page_ = false;
     if (sets_page_) {
-        showParameterSets(screen_, gamepad, language_);
+        showParameterSets(screen_, gamepad, language_, bindings.bindings);
     } else {
         showPad(screen_, gamepad, language_, more);
     }
@@ -74,6 +74,7 @@ void ShownScreen::pad(const Gamepad& gamepad, bool readings_changed) {
     shown_power_ = gamepad.power;
     shown_sets_ = sets;
     shown_more_ = more;
+    shown_bindings_ = bindings.version;
 }
 
 void ShownScreen::toggle_page() {

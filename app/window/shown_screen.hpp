@@ -5,10 +5,12 @@
 // draws nothing, and the window still holds exactly the screen of the moment.
 
 #include "language.hpp"
+#include "bindings/binding_status.hpp"
 #include "recorded_error.hpp"
 #include "window/canvas.hpp"
 #include "gamepad/parameter_sets.hpp"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -26,10 +28,11 @@ public:
     /// The no-gamepad screen.
     void no_gamepad();
     /// The pad screen of `gamepad`; `readings_changed` tells whether its last read changed
-    /// any reading (its power and parameter sets are compared here). While a parameter set
-    /// is on or a parameter is derived or shaped, the pad screen names the key to the page
-    /// of those values, and that page is shown instead once the key has been pressed.
-    void pad(const Gamepad& gamepad, bool readings_changed);
+    /// any reading (its power, parameter sets and `bindings` are compared here). While a
+    /// parameter set is on, a parameter is derived or shaped or a binding is in force, the
+    /// pad screen names the key to the page of those values and the bindings' states, and
+    /// that page is shown instead once the key has been pressed.
+    void pad(const Gamepad& gamepad, bool readings_changed, const BindingStatuses& bindings = {});
 
     /// The key between the pad screen and the page of the sets' values was pressed: the
     /// other one is shown from the next pad screen on. Nothing while that page has nothing.
@@ -66,6 +69,7 @@ private:
     std::string shown_power_;    // of the pad screen shown
     ParameterSets shown_sets_;   // of the pad screen shown
     bool shown_more_ = false;    // whether the pad screen shown has more values on the page
+    std::uint64_t shown_bindings_ = 0;  // the version of the bindings' states shown
     bool sets_page_ = false;     // the sets' values instead of the inputs
 };
 

@@ -136,13 +136,14 @@ std::vector<LiveParameterValue> Gamepad::updated_live_parameter_values() const {
     return values;
 }
 
-std::vector<LiveParameterValue> Gamepad::motionable_presses() const {
-    std::vector<LiveParameterValue> presses;
+std::vector<LiveParameterValue> Gamepad::motionable_readings(bool changed_only) const {
+    std::vector<LiveParameterValue> readings;
     for (std::size_t i = 0; i < btns.size(); ++i) {
-        if (btns[i] != 1 || !changed(preBtns, btns, i) || !ids_.buttons[i].named) continue;
-        if (oSConfig::is_motionable(*ids_.buttons[i].named)) presses.push_back({*ids_.buttons[i].named, std::int64_t{1}});
+        if ((changed_only && !changed(preBtns, btns, i)) || !ids_.buttons[i].named) continue;
+        if (oSConfig::is_motionable(*ids_.buttons[i].named))
+            readings.push_back({*ids_.buttons[i].named, std::int64_t{btns[i]}});
     }
-    return presses;
+    return readings;
 }
 
 std::vector<LiveParameterValue> Gamepad::live_parameter_values() const {

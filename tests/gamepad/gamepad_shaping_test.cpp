@@ -194,14 +194,18 @@ TEST_F(ShapedPad, AShapedFaceButtonIsPressedWhenItGoesDown) {
     shaping.shapes["RButtonBottom"] = {.ramp = 0.05};
     pad.set_shaping(shaping, FRAME);
     pad.update();
-    EXPECT_EQ(pad.motionable_presses(), Values{}) << "released, though it sends 1";
+    EXPECT_EQ(pad.motionable_readings(true), Values{}) << "released, though it sends 1";
     joystick.set_button(3, 1);
     joystick.set_button(0, 1);
     pad.update();
-    EXPECT_EQ(pad.motionable_presses(),
+    EXPECT_EQ(pad.motionable_readings(true),
               (Values{{"RButtonBottom", std::int64_t{1}}, {"RButtonTop", std::int64_t{1}}}));
     pad.update();
-    EXPECT_EQ(pad.motionable_presses(), Values{}) << "held: no press, while the ramp goes on";
+    EXPECT_EQ(pad.motionable_readings(true), Values{}) << "held: no press, while the ramp goes on";
+    joystick.set_button(3, 0);
+    pad.update();
+    EXPECT_EQ(pad.motionable_readings(true), (Values{{"RButtonTop", std::int64_t{0}}})) << "released";
+    EXPECT_EQ(pad.motionable_readings(false).size(), 4u) << "every face button, as read";
 }
 
 class DerivedPad : public ::testing::Test {

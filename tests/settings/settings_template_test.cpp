@@ -1,5 +1,7 @@
 // The template the program writes, made from the declarations: its text exactly as users
-// have it, and every setting in it, uncommented, reading as the defaults.
+// have it, every setting in it, uncommented, reading as the defaults, and its examples as
+// what they show (the bindings' as bindings that can act).
+#include "bindings/binding_check.hpp"
 #include "settings/settings_reader.hpp"
 #include "settings/settings_template.hpp"
 
@@ -7,6 +9,7 @@
 
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -78,6 +81,100 @@ const std::string TEMPLATE = R"(# vORivaver's settings. Every setting below is c
 # above = 0.5
 # With above: switches on at above + hysteresis and off below above − hysteresis (0 to 0.5).
 # hysteresis = 0.05
+
+[bindings]
+# Buttons that drive the model: the [[binding]] tables below, one per binding.
+# Whether a press of a right-hand face button ("RButtonTop", "RButtonRight", "RButtonBottom",
+# "RButtonLeft") starts every motion named like it, as without settings.
+# face_button_motions = true
+# 0.15 to 3 seconds: how long a press must be held to count as a long press.
+# long_press = 0.5
+
+# [[binding]]
+# An example of each action; remove the "# " before the lines of one to use it.
+# A parameter the plugin sends that is 0 or 1: a button (raw "Button 3", a profile name
+# "RButtonTop", a standard "PadA") or a derived parameter with `above`.
+# input = "PadA"
+# Optional: another such parameter that must be held too (a chord: a shift layer).
+# with = "PadLeftShoulder"
+# "press": once at the press; "hold": on at the press, off at the release;
+# "toggle": on at one press, off at the next; "long": once, when held long_press.
+# when = "hold"
+# "expression", "stop_expressions", "motion", "stop_motion", "item", "color", "move",
+# "reset_pose" or "model".
+# action = "expression"
+# The expression, by its "Name" or "ExpressionPath" as the host lists it.
+# expression = "Smile"
+# "all": every model shown (as the face buttons' motions); "current": the model selected last.
+# models = "all"
+# 0 to 10 seconds: the binding acts at most once in this time.
+# cooldown = 0.25
+
+# [[binding]]
+# input = "PadB"
+# when = "press"
+# action = "expression"
+# expression = "Surprise"
+# An expression on "press" or "long": stopped after this many seconds (0 to 600).
+# seconds = 2.0
+
+# [[binding]]
+# input = "PadBack"
+# action = "stop_expressions"
+
+# [[binding]]
+# input = "PadX"
+# when = "toggle"
+# action = "motion"
+# The motion, by its "Name" or "MotionPath" as the host lists it.
+# motion = "Idle"
+
+# [[binding]]
+# input = "PadX"
+# with = "PadRightShoulder"
+# action = "stop_motion"
+
+# [[binding]]
+# input = "PadDpadUp"
+# action = "item"
+# An item path as the host's registered items name it (or its "Name"): a press shows
+# it in the current scene, the next one hides it.
+# item = "items/star.png"
+
+# [[binding]]
+# input = "PadDpadLeft"
+# when = "hold"
+# action = "color"
+# models = "current"
+# The colours, sent as the JSON the host takes; the off sends both as null.
+# multiply = { r = 255, g = 160, b = 160, a = 255 }
+
+# [[binding]]
+# input = "PadDpadRight"
+# when = "hold"
+# action = "move"
+# seconds = 0.5
+# From where the model is: x and y move it, scale multiplies its size, rotation turns it
+# (degrees), seconds is how long that takes; the off moves it back.
+# x = 0.1
+# y = 0.0
+# scale = 1.2
+# rotation = 10.0
+# The host's name of how the move eases (its "InterpolationType").
+# interpolation = "Linear"
+
+# [[binding]]
+# input = "PadDpadDown"
+# when = "long"
+# action = "reset_pose"
+
+# [[binding]]
+# input = "PadGuide"
+# when = "long"
+# action = "model"
+# A model path as the host's registered models name it (or its "Name"), shown in the
+# current model's place.
+# model = "models/brio/brio.model"
 )";
 
 TEST(SettingsTemplate, IsTheTextUsersHave) { EXPECT_EQ(vorivaver::settings_template(), TEMPLATE); }
@@ -105,7 +202,8 @@ std::string uncommented(bool examples, int& settings) {
 TEST(SettingsTemplate, WithEverySettingUncommentedReadsAsTheDefaults) {
     int settings = 0;
     const std::string text = uncommented(false, settings);
-    EXPECT_EQ(settings, 9) << "prefer, ignore, sticks, axes, language, standard, sticks, battery, motion";
+    EXPECT_EQ(settings, 11) << "prefer, ignore, sticks, axes, language, standard, sticks, battery, motion, "
+                               "face_button_motions, long_press";
     const auto reading = vorivaver::read_settings(text, Settings{});
     EXPECT_FALSE(reading.syntax_error) << reading.syntax_error->reason;
     EXPECT_TRUE(reading.refused.empty()) << reading.refused.front().setting;
@@ -119,12 +217,21 @@ TEST(SettingsTemplate, ItsExamplesUncommentedReadAsWhatTheyShow) {
     const auto reading = vorivaver::read_settings(uncommented(true, settings), Settings{});
     EXPECT_FALSE(reading.syntax_error) << reading.syntax_error->reason;
     EXPECT_TRUE(reading.refused.empty()) << reading.refused.front().setting << " " << reading.refused.front().reason;
-    EXPECT_EQ(settings, 9 + 5 + 4);
+    EXPECT_EQ(settings, 11 + 5 + 4 + 45) << "the 45 lines of the 10 bindings last";
     EXPECT_EQ(reading.settings.shape, (std::map<std::string, vorivaver::Shape, std::less<>>{
                                           {"LStickX", {.range = vorivaver::ValueRange{-1.0, 1.0}}}}));
     EXPECT_EQ(reading.settings.derived,
               (std::map<std::string, vorivaver::Derivation, std::less<>>{
                   {"Lean", {.from = {"PadRightTrigger", "PadLeftTrigger"}, .above = 0.5, .hysteresis = 0.05}}}));
+    // An example of each action, each a binding that can act.
+    ASSERT_EQ(reading.settings.binding.size(), 10u);
+    std::set<vorivaver::BindingAction> actions;
+    for (const auto& binding : reading.settings.binding) {
+        EXPECT_TRUE(binding.refused.empty()) << binding.input;
+        EXPECT_EQ(vorivaver::binding_mistake(binding), std::nullopt) << binding.input;
+        actions.insert(*binding.action);
+    }
+    EXPECT_EQ(actions.size(), 9u);
 }
 
 }  // namespace

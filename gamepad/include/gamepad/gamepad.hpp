@@ -89,10 +89,11 @@ public:
     /// nothing: without an update() between them, two calls return equal lists.
     std::vector<ombrixapi::LiveParameterValue> updated_live_parameter_values() const;
 
-    /// The motion-starting face buttons (oSConfig::MOTIONABLE_BUTTONS) pressed at the last
-    /// update, as the change list carries them without shapes ({name, 1} by button index):
-    /// motions follow a press, whatever a shape makes of the value sent.
-    std::vector<ombrixapi::LiveParameterValue> motionable_presses() const;
+    /// The motion-starting face buttons (oSConfig::MOTIONABLE_BUTTONS) as read, as the change
+    /// list carries them without shapes ({name, 1} pressed, {name, 0} released, by button
+    /// index): all of them, or with `changed_only` those whose reading changed at the last
+    /// update. Motions follow the press itself, whatever a shape makes of the value sent.
+    std::vector<ombrixapi::LiveParameterValue> motionable_readings(bool changed_only) const;
 
     /// The current reading of every input, in the order and form of the change list: what
     /// a host that has just received the definitions needs to hold the controller's state.

@@ -1,7 +1,6 @@
-#include "button_motions.hpp"
+#include "bindings/button_motions.hpp"
 
 #include "gamepad/os_config.hpp"
-#include "ombrixapi/json_text.hpp"
 #include "ombrixapi/log.hpp"
 
 #include <boost/asio/co_spawn.hpp>
@@ -25,59 +24,55 @@ const boost::json::array& list_in(const OptionalField& field, std::string_view w
     return none;
 }
 
-std::string_view text_member(const boost::json::value& entry, std::string_view key) {
-    const auto* object = entry.if_object();
-    const auto* member = object ? object->if_contains(key) : nullptr;
-    return member && member->is_string() ? std::string_view(member->get_string()) : std::string_view();
-}
-
-// Appends a binding for every motion of `owner` whose name is a motionable name; false
-// when the guarded GetMotions failed.
-boost::asio::awaitable<bool> bind_motions_of(HostConnection& host, std::string owner,
-                                             std::vector<MotionBinding>& bindings) {
+// Appends `owner` with its motions; false when the guarded GetMotions failed.
+boost::asio::awaitable<bool> list_motions_of(HostConnection& host, std::string owner, bool item,
+                                             std::vector<MotionOwner>& owners) {
     const HostOperation<OptionalField> list_motions = [owner](OmbrixRequest& client) { return client.get_motions(owner); };
     const auto motions = co_await host.guarded(list_motions);
     if (!motions) co_return false;
-    for (const auto& motion : list_in(*motions, "Motions")) {
-        const std::string_view name = text_member(motion, "Name");
-        for (const std::string_view motionable : MOTIONABLE_BUTTONS) {
-            if (name == motionable) {
-                bindings.push_back({owner, std::string(text_member(motion, "MotionPath")), std::string(motionable)});
-            }
-        }
-    }
+    owners.push_back({owner, item, listed_entries(list_in(*motions, "Motions"), "MotionPath")});
     co_return true;
-}
-
-bool is_press_of(const ombrixapi::LiveParameterValue& record, std::string_view name) {
-    if (record.id != name) return false;
-    return std::visit([](auto value) { return value == 1; }, record.value);
 }
 
 }  // namespace
 
-boost::asio::awaitable<std::vector<MotionBinding>> safe_get_motions(HostConnection& host) {
-    std::vector<MotionBinding> bindings;
+boost::asio::awaitable<HostCatalogue> safe_list_motions(HostConnection& host) {
+    HostCatalogue catalogue;
     const HostOperation<OptionalField> list_models = [](OmbrixRequest& client) { return client.get_models(); };
     const auto models = co_await host.guarded(list_models);
-    if (!models) co_return std::vector<MotionBinding>{};
+    if (!models) co_return HostCatalogue{};
     for (const auto& model : list_in(*models, "Models")) {
         const std::string_view model_id = text_member(model, "ModelId");
         if (model_id.empty()) continue;
-        const bool bound = co_await bind_motions_of(host, std::string(model_id), bindings);
-        if (!bound) co_return std::vector<MotionBinding>{};
+        catalogue.models.emplace_back(model_id);
+        const std::string owner(model_id);  // named: see docs/compiler-notes.md
+        const bool listed = co_await list_motions_of(host, owner, false, catalogue.motion_owners);
+        if (!listed) co_return HostCatalogue{};
     }
 
     const HostOperation<OptionalField> list_items = [](OmbrixRequest& client) { return client.get_items(); };
     const auto items = co_await host.guarded(list_items);
-    if (!items) co_return std::vector<MotionBinding>{};
+    if (!items) co_return HostCatalogue{};
     for (const auto& item : list_in(*items, "Items")) {
         const std::string_view item_id = text_member(item, "ItemId");
         if (text_member(item, "ItemType") != "Quelfa" || item_id.empty()) continue;
-        const bool bound = co_await bind_motions_of(host, std::string(item_id), bindings);
-        if (!bound) co_return std::vector<MotionBinding>{};
+        const std::string owner(item_id);
+        const bool listed = co_await list_motions_of(host, owner, true, catalogue.motion_owners);
+        if (!listed) co_return HostCatalogue{};
     }
-    co_return bindings;
+    co_return catalogue;
+}
+
+std::vector<MotionBinding> motion_bindings(const HostCatalogue& catalogue) {
+    std::vector<MotionBinding> bindings;
+    for (const MotionOwner& owner : catalogue.motion_owners) {
+        for (const ListedEntry& motion : owner.motions) {
+            for (const std::string_view motionable : MOTIONABLE_BUTTONS) {
+                if (motion.name == motionable) bindings.push_back({owner.id, motion.path, std::string(motionable)});
+            }
+        }
+    }
+    return bindings;
 }
 
 boost::asio::awaitable<bool> safe_start_motions(HostConnection& host, const std::vector<MotionBinding>& bindings,
@@ -107,17 +102,6 @@ boost::asio::awaitable<bool> safe_start_motions(HostConnection& host, const std:
     };
     const auto started = co_await host.guarded(start_all);
     co_return started.has_value();
-}
-
-boost::asio::awaitable<void> trigger_motions(HostConnection& host, const std::vector<MotionBinding>& bindings,
-                                             const std::vector<ombrixapi::LiveParameterValue>& changes) {
-    for (const auto& record : changes) {
-        for (const std::string_view name : MOTIONABLE_BUTTONS) {
-            if (!is_press_of(record, name)) continue;
-            if (!host.client()) co_return;
-            co_await safe_start_motions(host, bindings, name);
-        }
-    }
 }
 
 }  // namespace vorivaver
