@@ -175,6 +175,14 @@ const std::string TEMPLATE = R"(# vORivaver's settings. Every setting below is c
 # A model path as the host's registered models name it (or its "Name"), shown in the
 # current model's place.
 # model = "models/brio/brio.model"
+
+# [profile.Aster]
+# This profile is in force while the current model's "ModelId", "Name" or "ModelPath", as
+# the host lists it, equals one of these.
+# models = ["Aster"]
+# Inside a profile, any of [profile.NAME.dead_zone], [profile.NAME.parameters],
+# [profile.NAME.shape."ID"], [profile.NAME.derived."ID"] and [[profile.NAME.binding]]:
+# each table given replaces the base file's table of that name while the profile is in force.
 )";
 
 TEST(SettingsTemplate, IsTheTextUsersHave) { EXPECT_EQ(vorivaver::settings_template(), TEMPLATE); }
@@ -187,7 +195,8 @@ std::string uncommented(bool examples, int& settings) {
     bool in_example = false;
     for (std::string line; std::getline(lines, line);) {
         if (line.starts_with("[")) in_example = false;
-        if (line.starts_with("# [")) {
+        // A header alone on its line: a comment may name tables too.
+        if (std::regex_match(line, std::regex(R"(# \[\[?[^ ,]+\]\]?)"))) {
             in_example = true;
             if (examples) line.erase(0, 2);
         } else if (std::regex_match(line, std::regex("# [a-z_]+ = .*")) && (examples || !in_example)) {
@@ -217,7 +226,7 @@ TEST(SettingsTemplate, ItsExamplesUncommentedReadAsWhatTheyShow) {
     const auto reading = vorivaver::read_settings(uncommented(true, settings), Settings{});
     EXPECT_FALSE(reading.syntax_error) << reading.syntax_error->reason;
     EXPECT_TRUE(reading.refused.empty()) << reading.refused.front().setting << " " << reading.refused.front().reason;
-    EXPECT_EQ(settings, 11 + 5 + 4 + 45) << "the 45 lines of the 10 bindings last";
+    EXPECT_EQ(settings, 11 + 5 + 4 + 45 + 1) << "the 45 lines of the 10 bindings, then the profile's models";
     EXPECT_EQ(reading.settings.shape, (std::map<std::string, vorivaver::Shape, std::less<>>{
                                           {"LStickX", {.range = vorivaver::ValueRange{-1.0, 1.0}}}}));
     EXPECT_EQ(reading.settings.derived,
@@ -232,6 +241,9 @@ TEST(SettingsTemplate, ItsExamplesUncommentedReadAsWhatTheyShow) {
         actions.insert(*binding.action);
     }
     EXPECT_EQ(actions.size(), 9u);
+    ASSERT_EQ(reading.settings.profile.size(), 1u);
+    EXPECT_EQ(reading.settings.profile[0].first, "Aster");
+    EXPECT_EQ(reading.settings.profile[0].second, vorivaver::ProfileSettings{.models = {"Aster"}});
 }
 
 }  // namespace
