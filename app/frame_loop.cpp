@@ -290,6 +290,8 @@ boost::asio::awaitable<void> FrameLoop::bridge() {
     // Buttons act on presses, not the state: a button held across a reconnection starts
     // nothing, and a shaped face button starts its motions when pressed, whatever it sends.
     if (acting) co_await bindings_.act(host_);
+    // A profile chosen by a button: in force from the next frame, as a settings change.
+    for (const std::string& profile : bindings_.take_profile_choices()) profiles_.choose(profile);
 }
 
 void FrameLoop::start_gamepad_search() {

@@ -15,8 +15,11 @@ template <typename V>
 class FileOrdered {
 public:
     using value_type = std::pair<std::string, V>;
+    using iterator = typename std::vector<value_type>::iterator;
     using const_iterator = typename std::vector<value_type>::const_iterator;
 
+    iterator begin() { return entries_.begin(); }
+    iterator end() { return entries_.end(); }
     const_iterator begin() const { return entries_.begin(); }
     const_iterator end() const { return entries_.end(); }
     std::size_t size() const { return entries_.size(); }

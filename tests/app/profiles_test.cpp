@@ -162,4 +162,91 @@ TEST_F(ProfilesInTheLoop, AHostThatRefusesToNameItsCurrentModelKeepsItsConnectio
     EXPECT_EQ(count("GetCurrentModelId"), 2u);
 }
 
+// Each profile's bindings in place of the base file's; "next" cycles through the profiles
+// and the base settings, and a profile chosen by hand holds until the current model changes.
+const std::string PROFILE_BINDINGS = R"([[binding]]
+input = "Button 6"
+action = "profile"
+profile = "next"
+cooldown = 0.0
+[[binding]]
+input = "Button 5"
+when = "hold"
+action = "expression"
+expression = "Smile"
+
+[profile.Aster]
+models = ["Aster"]
+[[profile.Aster.binding]]
+input = "Button 6"
+action = "profile"
+profile = "next"
+cooldown = 0.0
+[[profile.Aster.binding]]
+input = "Button 5"
+when = "hold"
+action = "expression"
+expression = "Surprise"
+
+[profile.Brio]
+models = ["Brio"]
+[[profile.Brio.binding]]
+input = "Button 6"
+action = "profile"
+profile = "next"
+cooldown = 0.0
+[[profile.Brio.binding]]
+input = "Button 7"
+action = "profile"
+profile = "Aster"
+)";
+
+TEST_F(ProfilesInTheLoop, ABindingSwitchesTheProfileByHandUntilTheCurrentModelChanges) {
+    VirtualJoystick pad(testsupport::full_standard_layout("Standard Pad"));
+    start(PROFILE_BINDINGS);
+    ASSERT_TRUE(run_until_bridging());
+    ASSERT_TRUE(logs("Profile Aster in force for model Aster"));
+    const auto click = [&](int button, const std::string& line) {
+        pad.set_button(button, 1);
+        const bool logged = logs(line);
+        pad.set_button(button, 0);
+        return logged && run_frames(2);
+    };
+    const auto expression_sent = [&](const std::string& method, const std::string& name) {
+        return run_until([&] {
+            const auto sent = data_of(method);
+            return std::any_of(sent.begin(), sent.end(), [&](const boost::json::object& data) {
+                return data.at("ExpressionPath") == boost::json::value("models/aster/expressions/" + name + ".expression");
+            });
+        });
+    };
+
+    pad.set_button(5, 1);
+    ASSERT_TRUE(expression_sent("StartExpression", "surprise")) << "Aster's binding, not the base file's";
+    ASSERT_TRUE(click(6, "Profile Brio in force for model Aster, chosen by hand"));
+    EXPECT_TRUE(expression_sent("StopExpression", "surprise")) << "released with Aster's bindings";
+    pad.set_button(5, 0);
+    ASSERT_TRUE(run_frames(2));
+    EXPECT_EQ(screen.titles.back(), "vORivaver - プロファイル Brio");
+
+    ASSERT_TRUE(click(6, "The base settings in force for model Aster, chosen by hand"));
+    EXPECT_EQ(screen.titles.back(), "vORivaver");
+    pad.set_button(5, 1);
+    EXPECT_TRUE(expression_sent("StartExpression", "smile")) << "the base file's binding";
+    pad.set_button(5, 0);
+    // The same model, asked twice more: the choice by hand holds.
+    const auto asked = count("GetCurrentModelId");
+    ASSERT_TRUE(run_until([&] { return count("GetCurrentModelId") >= asked + 2; }) && run_frames(2));
+    EXPECT_EQ(screen.titles.back(), "vORivaver");
+    EXPECT_EQ(lines_starting("Profile Aster in force"), 1u);
+
+    ASSERT_TRUE(click(6, "Profile Aster in force for model Aster, chosen by hand")) << "round again";
+
+    host->select_model("model-brio");
+    ASSERT_TRUE(logs("Profile Brio in force for model Brio"));
+    ASSERT_TRUE(click(7, "Profile Aster in force for model Brio, chosen by hand"));
+    EXPECT_TRUE(log.contains("Binding 2 (Button 7, press): profile Aster"));
+    EXPECT_EQ(count("StartExpression"), 2u) << "a profile binding sends nothing";
+}
+
 }  // namespace

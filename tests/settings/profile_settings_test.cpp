@@ -117,4 +117,42 @@ TEST(ProfileSettings, AProfileRefusedLaterKeepsWhatItWas) {
     EXPECT_EQ(second.refused[0].kept, "[\"Aster\"]");
 }
 
+TEST(ProfileSettings, AProfileBindingMustNameAProfileOfTheFile) {
+    const std::string bindings = R"([[binding]]
+input = "Button 6"
+action = "profile"
+profile = "next"
+[[binding]]
+input = "Button 7"
+action = "profile"
+profile = "Zed"
+)";
+    const auto without = vorivaver::read_settings(bindings, {});
+    ASSERT_EQ(without.refused.size(), 2u);
+    EXPECT_EQ(without.refused[0], (RefusedSetting{4, "binding[1].profile",
+                                                  "is \"next\", but the file holds no profile; binding 1 does not act", ""}));
+    EXPECT_EQ(without.refused[1].reason, "names no profile of the file; binding 2 does not act");
+    EXPECT_FALSE(without.settings.binding[0].refused.empty());
+
+    const auto with = vorivaver::read_settings(bindings + R"(
+[profile.Aster]
+models = ["Aster"]
+[[profile.Aster.binding]]
+input = "Button 6"
+action = "profile"
+profile = "Aster"
+[[profile.Aster.binding]]
+input = "Button 7"
+action = "profile"
+profile = "Brio"
+)",
+                                               {});
+    EXPECT_EQ(with.refused, (std::vector<RefusedSetting>{
+                                {8, "binding[2].profile", "names no profile of the file; binding 2 does not act", ""},
+                                {19, "profile.\"Aster\".binding[2].profile",
+                                 "names no profile of the file; binding 2 does not act", ""}}));
+    EXPECT_TRUE(with.settings.binding[0].refused.empty()) << "\"next\" with a profile in the file";
+    EXPECT_TRUE((*with.settings.profile[0].second.binding)[0].refused.empty());
+}
+
 }  // namespace
