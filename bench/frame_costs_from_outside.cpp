@@ -177,7 +177,8 @@ std::vector<double> ratios(const MeasuredLoop& loop, const MeasuredLoop& against
     return result;
 }
 
-void end(const std::vector<MeasuredLoop*>& loops) {
+// Asks each program to end, then waits for them all.
+void end_all(const std::vector<MeasuredLoop*>& loops) {
     for (MeasuredLoop* loop : loops) loop->process().request_end();
     for (MeasuredLoop* loop : loops) loop->process().wait_for_exit();
 }
@@ -257,7 +258,7 @@ void measure_frame_costs_from_outside(const std::vector<std::string>& programs) 
     }
     std::printf("The limit against the floor: %s\n", spread(ratios(*limit, *floor)).c_str());
     for (const MeasuredProgram& program : measured) measure_host_gone(program.program, *program.at_rest);
-    end(loops);
+    end_all(loops);
 }
 
 void measure_settings_at_rest(const std::string& program, const std::string& title, const std::string& settings,
@@ -276,7 +277,7 @@ void measure_settings_at_rest(const std::string& program, const std::string& tit
     print_loop(*without);
     print_loop(*with);
     std::printf("  with against without: %s (goal <= %.2f)\n", spread(ratios(*with, *without)).c_str(), goal);
-    end(loops);
+    end_all(loops);
 }
 
 }  // namespace bench
