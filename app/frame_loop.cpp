@@ -1,6 +1,7 @@
 #include "frame_loop.hpp"
 
 #include "host/guarded_sends.hpp"
+#include "settings/declarations.hpp"
 #include "ombrixapi/json_text.hpp"
 #include "ombrixapi/log.hpp"
 #include "ombrixapi/printable_text.hpp"
@@ -83,6 +84,17 @@ boost::asio::awaitable<void> FrameLoop::run() {
             const bool frame_goes_on = co_await check_connection();
             if (!frame_goes_on) continue;
         }
+        // The profile in force, asked for before this frame sends anything: a client just
+        // taken or enabled holds its profile's parameters from its first values.
+        if (profiles_.any() && host_.client() && connection_enabled_) {
+            const auto now = std::chrono::steady_clock::now();
+            if (profiles_.due(now)) co_await profiles_.ask(host_, now);
+        }
+        if (profiles_.take_change()) {
+            apply_settings();
+            // What the bindings gone with the profile held on is released before this frame's presses.
+            if (host_.client() && (bindings_.offs_owed() || bindings_.discovery_owed())) co_await settle_bindings();
+        }
         // Step 5: the hot-plug check.
         if (gamepad_) {
             const bool devices_changed = gamepad_devices_changed();
@@ -134,6 +146,7 @@ boost::asio::awaitable<void> FrameLoop::drain_host_events() {
         connection_enabled_ = *enabled;
         if (*enabled) {
             host_.error().reset();
+            profiles_.enabled();
             co_await bindings_.discover(host_);
         } else {
             shown_.connecting(host_.error());
@@ -157,6 +170,7 @@ boost::asio::awaitable<bool> FrameLoop::check_connection() {
         host_.take_client(task.take_result());
         session_.new_client();
         bindings_.new_client();
+        profiles_.new_client();
         co_await bindings_.discover(host_);
         connection_enabled_ = true;
     }
@@ -276,6 +290,8 @@ boost::asio::awaitable<void> FrameLoop::bridge() {
     // Buttons act on presses, not the state: a button held across a reconnection starts
     // nothing, and a shaped face button starts its motions when pressed, whatever it sends.
     if (acting) co_await bindings_.act(host_);
+    // A profile chosen by a button: in force from the next frame, as a settings change.
+    for (const std::string& profile : bindings_.take_profile_choices()) profiles_.choose(profile);
 }
 
 void FrameLoop::start_gamepad_search() {
@@ -283,7 +299,14 @@ void FrameLoop::start_gamepad_search() {
 }
 
 void FrameLoop::take_settings() {
-    const Settings& taken = settings_file_->settings();
+    profiles_.set_profiles(settings_file_->settings().profile);
+    profiles_.take_change();  // taken in below with the rest
+    apply_settings();
+}
+
+void FrameLoop::apply_settings() {
+    const auto* profile = profiles_.in_force();
+    const Settings taken = with_profile(settings_file_->settings(), profile ? &profile->second : nullptr);
     if (taken.controller != settings_.controller) {
         // A saved prefer holds what it names, over the controller chosen with Tab.
         if (taken.controller.prefer != settings_.controller.prefer) choice_->chosen.reset();
@@ -299,6 +322,10 @@ void FrameLoop::take_settings() {
     if (gamepad_ && (sets_changed || shaping_changed)) change_parameters(sets_changed, shaping_changed);
     shown_.set_language(settings_.window.shown_language());
     shown_.set_settings_refused(settings_file_->refused(), settings_.window.language.has_value());
+    std::optional<ProfileLine> shown_profile;
+    if (profiles_.any()) shown_profile.emplace();
+    if (profile) shown_profile->in_force = setting::shown(profile->first);
+    shown_.set_profile(std::move(shown_profile));
 }
 
 void FrameLoop::change_parameters(bool sets_changed, bool shaping_changed) {

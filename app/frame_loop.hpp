@@ -30,6 +30,11 @@
 // motions as without settings, and every [[binding]] of the settings file; the P page lists
 // the bindings' states too. Their requests leave in the frame the press is read, after its
 // change list.
+//
+// With profiles in the settings ([profile.NAME]), the loop asks an enabled host for its
+// current model once a second (profiles/profile_watch.hpp) and the profile that names it
+// is in force: a change of profile acts as a change of the settings file, the window's
+// title names the profile in force, and the page of the sets' values does too.
 
 #include "bindings/bindings.hpp"
 #include "gamepad_search.hpp"
@@ -38,6 +43,7 @@
 #include "host/host_session.hpp"
 #include "log_line_budget.hpp"
 #include "platform/frame_pause.hpp"
+#include "profiles/profile_watch.hpp"
 #include "task_handle.hpp"
 #include "window/canvas.hpp"
 #include "settings/settings_file.hpp"
@@ -87,7 +93,8 @@ public:
     ///   2. the pause, then a changed settings file taken in;
     ///   3. host events, with a client; a client whose connection has ended is dropped;
     ///      then the offs the bindings owe and the look-up of new bindings' names;
-    ///   4. the connection check, without a client: the frame may end here;
+    ///   4. the connection check, without a client: the frame may end here; then, with
+    ///      profiles and an enabled client, the host's current model when it is due;
     ///   5. the hot-plug check, with a gamepad: devices or the controller rules changed, Tab;
     ///   6. the gamepad presence, without a gamepad: the frame may end here; then, with
     ///      one, the dead zone measure's frame while it runs;
@@ -133,8 +140,10 @@ private:
     boost::asio::awaitable<void> bridge();
 
     void start_gamepad_search();
-    /// Takes in the settings in force (at start, and after each change of the file).
+    /// Takes in the settings file's settings (at start, and after each change of the file).
     void take_settings();
+    /// Takes in the settings file's settings with the profile in force.
+    void apply_settings();
     /// Turns the held gamepad's parameter sets on or off, and gives it its shapes and
     /// derived parameters, as the settings say.
     void change_parameters(bool sets_changed, bool shaping_changed);
@@ -150,7 +159,8 @@ private:
     ShownScreen shown_;
     std::uint64_t frames_ = 0;
     SettingsFile* settings_file_;
-    Settings settings_;  // in force
+    Settings settings_;  // in force: the file's, with the profile in force
+    ProfileWatch profiles_;
     std::unique_ptr<Gamepad> gamepad_;
     TaskHandle<FoundGamepad> find_gamepad_task_;
     std::shared_ptr<ControllerChoice> choice_;  // read by the search at every look

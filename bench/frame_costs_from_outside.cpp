@@ -115,11 +115,14 @@ std::unique_ptr<MeasuredLoop> bare_loop(const std::string& title, const std::fil
     return loop;
 }
 
+// `settings`, when not empty, as the program's settings file.
 std::unique_ptr<MeasuredLoop> plugin_loop(const std::string& title, const std::string& program,
-                                          const std::filesystem::path& folder, const char* pad, const char* moving) {
+                                          const std::filesystem::path& folder, const char* pad, const char* moving,
+                                          const std::string& settings = {}) {
     auto loop = std::make_unique<MeasuredLoop>(title, folder, true);
     const auto data_home = folder / ("data-" + std::to_string(loop->host()->port()));
-    std::filesystem::create_directories(data_home);
+    std::filesystem::create_directories(data_home / "vORivaver");
+    if (!settings.empty()) std::ofstream(data_home / "vORivaver" / "settings.toml") << settings;
     loop->start(program, {"--port", std::to_string(loop->host()->port())},
                 {{"XDG_DATA_HOME", data_home.string()},
                  {"LD_PRELOAD", program_beside_this_one("libmoving_pad_preload.so")},
@@ -172,6 +175,12 @@ std::vector<double> ratios(const MeasuredLoop& loop, const MeasuredLoop& against
     for (std::size_t i = 0; i < loop.microseconds.size(); ++i)
         result.push_back(loop.microseconds[i] / against.microseconds[i]);
     return result;
+}
+
+// Asks each program to end, then waits for them all.
+void end_all(const std::vector<MeasuredLoop*>& loops) {
+    for (MeasuredLoop* loop : loops) loop->process().request_end();
+    for (MeasuredLoop* loop : loops) loop->process().wait_for_exit();
 }
 
 // The host goes away while no controller moves: the program's failure line is written in
@@ -249,8 +258,26 @@ void measure_frame_costs_from_outside(const std::vector<std::string>& programs) 
     }
     std::printf("The limit against the floor: %s\n", spread(ratios(*limit, *floor)).c_str());
     for (const MeasuredProgram& program : measured) measure_host_gone(program.program, *program.at_rest);
-    for (MeasuredLoop* loop : loops) loop->process().request_end();
-    for (MeasuredLoop* loop : loops) loop->process().wait_for_exit();
+    end_all(loops);
+}
+
+void measure_settings_at_rest(const std::string& program, const std::string& title, const std::string& settings,
+                              const std::string& taken, double goal) {
+    const testsupport::TempFolder folder("vorivaver-frame-costs-");
+    const auto without = plugin_loop("at rest with the settings file it writes (every setting at its default)", program, folder.path(), "xbox", "none");
+    const auto with = plugin_loop("at rest " + title, program, folder.path(), "xbox", "none", settings);
+    const std::vector<MeasuredLoop*> loops{without.get(), with.get()};
+    settle(loops, loops);
+    if (!with->process().wait_for_exact_line(taken, 10s))
+        throw std::runtime_error(with->title() + ": no line \"" + taken + "\"");
+    measure_windows(loops);
+    std::printf("%s at rest %s against the settings file it writes: %d windows of %lld s, both at once:\n",
+                program.c_str(), title.c_str(), WINDOWS,
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(WINDOW).count()));
+    print_loop(*without);
+    print_loop(*with);
+    std::printf("  with against without: %s (goal <= %.2f)\n", spread(ratios(*with, *without)).c_str(), goal);
+    end_all(loops);
 }
 
 }  // namespace bench

@@ -17,4 +17,12 @@ namespace bench {
 /// program's peak memory and how soon it shows a host that went away.
 void measure_frame_costs_from_outside(const std::vector<std::string>& programs);
 
+/// Measures and prints the cost of a frame of `program` at rest with the settings file
+/// `settings` against the same program at rest with the settings file it writes when there
+/// is none (every setting at its default), in the same windows, and their ratio against
+/// `goal`. The program with settings is measured once it has logged `taken` (the line that
+/// shows the settings act).
+void measure_settings_at_rest(const std::string& program, const std::string& title, const std::string& settings,
+                              const std::string& taken, double goal);
+
 }  // namespace bench

@@ -10,7 +10,11 @@
 //  - the cost of a frame of the real program, from outside (frame_costs_from_outside.hpp):
 //    at rest, moving, and on a 16-button pad with every input moving, against the floor and
 //    the limit of the design, and the program's peak memory and how soon it shows a host
-//    that went away.
+//    that went away;
+//  - the cost of profiles at rest: the real program with two profiles, one of them in
+//    force (so it asks the host for its current model once a second), against the same
+//    program with the settings file it writes when there is none (every setting at its
+//    default).
 // `frame_loop_bench [--program PATH]...` measures each vorivaver given (this build and an
 // older one, say, in the same windows) instead of the one beside this benchmark.
 
@@ -134,6 +138,19 @@ void measure_frame_loop() {
     context.run_for(200ms);
 }
 
+// Two profiles, the first naming the simulated host's current model.
+void measure_profiles_at_rest(const std::string& program) {
+    const std::string settings = R"([profile.Aster]
+models = ["Aster"]
+[profile.Aster.dead_zone]
+sticks = 0.1
+[profile.Brio]
+models = ["Brio"]
+)";
+    bench::measure_settings_at_rest(program, "with two profiles, one in force", settings,
+                                    "Profile Aster in force for model Aster", 1.2);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -157,5 +174,6 @@ int main(int argc, char** argv) {
         bench::measure_bound_buttons();
     }
     bench::measure_frame_costs_from_outside(programs);
+    for (const std::string& program : programs) measure_profiles_at_rest(program);
     if (getloadavg(load, 3) == 3) std::printf("Load average at the end: %.2f %.2f %.2f\n", load[0], load[1], load[2]);
 }

@@ -92,6 +92,7 @@ std::vector<PlannedRequest> on_requests(const BindingSettings& binding, const Re
         case BindingAction::reset_pose: planned.push_back(to(Method::reset_pose, target)); break;
         case BindingAction::item:
         case BindingAction::model:
+        case BindingAction::profile:
             break;
         }
     }
@@ -117,6 +118,7 @@ std::vector<PlannedRequest> off_requests(const BindingSettings& binding, const s
         case BindingAction::stop_motion:
         case BindingAction::reset_pose:
         case BindingAction::model:
+        case BindingAction::profile:
             break;
         }
     }
@@ -138,6 +140,7 @@ std::string act_text(const BindingSettings& binding, bool on, std::size_t reache
     case BindingAction::move: return "moved " + models(reached) + (on ? "" : " back");
     case BindingAction::reset_pose: return "pose reset on " + models(reached);
     case BindingAction::model: return reached == 1 ? "model changed to " + ombrixapi::printable_text(binding.model) : "no model changed";
+    case BindingAction::profile: return "profile " + ombrixapi::printable_text(binding.profile);
     }
     return {};
 }

@@ -15,6 +15,7 @@
 //                     target model
 //   reset_pose        ResetPose on each target model              -
 //   model             ChangeModel of the current model            -
+//   profile           nothing; the frame loop takes the profile   -
 //
 // The targets of `all` are what the motion discovery found; of `current`, the model the
 // host names at the press (GetCurrentModelId). Pure: building the requests sends nothing.

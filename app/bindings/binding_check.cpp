@@ -26,6 +26,7 @@ std::string_view action_word(BindingAction action) {
     case BindingAction::move: return "move";
     case BindingAction::reset_pose: return "reset_pose";
     case BindingAction::model: return "model";
+    case BindingAction::profile: return "profile";
     }
     return {};
 }
@@ -42,6 +43,7 @@ bool has_off(BindingAction action) {
     case BindingAction::stop_motion:
     case BindingAction::reset_pose:
     case BindingAction::model:
+    case BindingAction::profile:
         return false;
     }
     return false;
@@ -63,6 +65,7 @@ std::optional<std::string> binding_mistake(const BindingSettings& binding) {
     if (action == BindingAction::motion && binding.motion.empty()) return lacks("motion");
     if (action == BindingAction::item && binding.item.empty()) return lacks("item");
     if (action == BindingAction::model && binding.model.empty()) return lacks("model");
+    if (action == BindingAction::profile && binding.profile.empty()) return lacks("profile");
     if ((binding.when == BindingWhen::hold || binding.when == BindingWhen::toggle) && !has_off(action))
         return std::string(action_word(action)) + " has nothing to turn off: when must be \"press\" or \"long\"";
     if (action == BindingAction::color && binding.multiply.is_null() && binding.screen.is_null())

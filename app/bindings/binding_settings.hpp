@@ -30,6 +30,7 @@ enum class BindingAction {
     move,
     reset_pose,
     model,
+    profile,  ///< a profile of the settings put in force by hand; nothing sent to the host
 };
 
 /// Which models an action goes to.
@@ -75,6 +76,8 @@ struct BindingSettings {
     std::string motion;
     std::string item;
     std::string model;
+    /// A profile's name, or "next"; empty: not given.
+    std::string profile;
     BindingModels models = BindingModels::all;
     /// The binding acts at most once in this many seconds.
     double cooldown = 0.25;

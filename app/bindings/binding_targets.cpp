@@ -85,6 +85,8 @@ Resolution resolve(const BindingSettings& binding, const HostCatalogue& catalogu
     case BindingAction::move:
     case BindingAction::reset_pose:
         return each_model(catalogue);
+    case BindingAction::profile:
+        return {};  // nothing of the host's
     }
     return {};
 }

@@ -270,6 +270,7 @@ boost::asio::awaitable<void> Bindings::act(HostConnection& host) {
         } else if (!reached.targets.empty()) {
             bound.last_error.clear();
         }
+        if (act.on && bound.settings.action == BindingAction::profile) profile_choices_.push_back(bound.settings.profile);
         // The host shows another model in its place, under a new id.
         if (act.on && bound.settings.action == BindingAction::model && !reached.targets.empty()) discovery_owed_ = true;
     }

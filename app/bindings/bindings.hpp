@@ -39,6 +39,7 @@
 #include <optional>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace vorivaver {
@@ -93,6 +94,10 @@ public:
     /// and GetCurrentSceneId they need), while the loop holds a client.
     boost::asio::awaitable<void> act(HostConnection& host);
 
+    /// The `profile` of each profile binding that acted since the last call, in order: the
+    /// loop puts them in force.
+    std::vector<std::string> take_profile_choices() { return std::exchange(profile_choices_, {}); }
+
     // ---- seen ----
     const BindingStatuses& statuses() const { return statuses_; }
 
@@ -138,6 +143,7 @@ private:
     std::vector<OwedOff> owed_offs_;
     bool discovery_owed_ = false;
     BindingStatuses statuses_;
+    std::vector<std::string> profile_choices_;
     Clock::time_point origin_ = Clock::now();  // the engine's seconds count from here
 };
 

@@ -63,7 +63,8 @@ std::shared_ptr<const Table<B>> binding_table() {
                                                  {"color", BindingAction::color},
                                                  {"move", BindingAction::move},
                                                  {"reset_pose", BindingAction::reset_pose},
-                                                 {"model", BindingAction::model}}};
+                                                 {"model", BindingAction::model},
+                                                 {"profile", BindingAction::profile}}};
     const setting::Choice<BindingModels> models{{{"all", BindingModels::all}, {"current", BindingModels::current}}};
     const auto moved = said(scalar(setting::Number{-MOST_MOVED, MOST_MOVED}));
     const auto move = action_is({BindingAction::move});
@@ -85,7 +86,7 @@ std::shared_ptr<const Table<B>> binding_table() {
               "`\"press\"`, `\"hold\"`, `\"toggle\"` or `\"long\"`: when the binding acts (see below)"}},
         Key<B>{"action", &B::action, said(scalar(action)),
                Docs{{"\"expression\", \"stop_expressions\", \"motion\", \"stop_motion\", \"item\", \"color\", \"move\",",
-                     "\"reset_pose\" or \"model\"."},
+                     "\"reset_pose\", \"model\" or \"profile\"."},
                     "what the binding does (see below); required"}}
             .required(),
         Key<B>{"expression", &B::expression, NAME,
@@ -106,13 +107,20 @@ std::shared_ptr<const Table<B>> binding_table() {
                      "current model's place."},
                     "for `model`: a model path as the host's registered models name it, or its \"Name\""}}
             .only_when(action_is({BindingAction::model}), alone("model")),
+        Key<B>{"profile", &B::profile, NAME,
+               Docs{{"A profile's name, or \"next\": the profile after the one in force (after the last, the",
+                     "base settings), in force by hand until the current model changes."},
+                    "for `profile`: the profile put in force by hand until the host's current model changes, by its "
+                    "name, or `\"next\"`: the one after the profile in force, in the file's order, after the last the "
+                    "base settings, then the first again"}}
+            .only_when(action_is({BindingAction::profile}), alone("profile")),
         Key<B>{"models", &B::models, models,
                Docs{{"\"all\": every model shown (as the face buttons' motions); \"current\": the model selected last."},
                     "`\"all\"`: every model shown (for motions, the \"Quelfa\" items too); `\"current\"`: the model "
                     "the host selected last, asked at each press"}}
-            .only_when([placed = action_is({BindingAction::item, BindingAction::model})](const B& binding) {
-                return !placed(binding);
-            }, "is no key of action = \"item\" or \"model\""),
+            .only_when([untargeted = action_is({BindingAction::item, BindingAction::model, BindingAction::profile})](
+                           const B& binding) { return !untargeted(binding); },
+                       "is no key of action = \"item\", \"model\" or \"profile\""),
         {"cooldown", &B::cooldown, setting::Number{0.0, MAX_COOLDOWN},
          Docs{{"0 to 10 seconds: the binding acts at most once in this time."},
               "0 to 10 seconds: the binding acts at most once in this time"}},
@@ -233,12 +241,18 @@ std::vector<Example> examples() {
              b.model = "models/brio/brio.model";
          }),
          {"input", "when", "action", "model"}},
+        {with(base, [](B& b) {
+             b.input = "PadStart";
+             b.action = BindingAction::profile;
+             b.profile = "next";
+         }),
+         {"input", "action", "profile"}},
     };
 }
 
 // The keys whose reference row has no default: required, or nothing when not given.
 const std::set<std::string_view> WITHOUT_DEFAULT{"input",    "with",   "action", "expression", "motion",
-                                                 "item",     "model",  "seconds", "multiply",  "screen",
+                                                 "item",     "model",  "profile", "seconds", "multiply", "screen",
                                                  "x",        "y",      "scale",  "rotation",   "interpolation"};
 
 // [[binding]]: each table read on its own, never from the one before at its place (an

@@ -8,10 +8,13 @@
 // Tables of the file, each a Reader of what it fills:
 //   Table<T>      a table of declared keys, each filling one field of T;
 //   FreeKeys<V>   a table of keys the user names ([dead_zone.parameters], [shape."ID"]),
-//                 each entry one V (a kind of value, or a Table);
+//                 each entry one V (a kind of value, or a Table), in a map or, where the
+//                 file's order counts ([profile.NAME]), a FileOrdered;
 //   TableList<V>  an array of tables ([[binding]]), each one V;
 //   Said<T>       a field std::optional<T>, empty while the file does not give it (a
-//                 profile's own copy of a base table, the language the file chose).
+//                 profile's own copy of a base table, the language the file chose);
+//   OneRow<T>     read as another Reader, documented as one row (a profile's copy of a
+//                 base table, whose keys the base table's rows tell).
 // A Reader reads at any path, so a group of declarations is read again below a prefix the
 // same way (profile.NAME.dead_zone with the Table of dead_zone).
 //
@@ -20,6 +23,7 @@
 
 #include "settings/file_value.hpp"
 
+#include <algorithm>
 #include <concepts>
 #include <cstddef>
 #include <functional>
@@ -268,6 +272,24 @@ public:
         : Key(name, field, ReaderOf<typename K::Value>(std::make_shared<const Scalar<K>>(std::move(kind))),
               std::move(docs)) {}
 
+    /// A key a table of T may not hold, refused with `reason` wherever it is given (a table
+    /// of the base file that a profile may not replace); neither documented nor offered as
+    /// "did you mean".
+    static Key refused(std::string_view name, std::string reason) {
+        Key key;
+        key.name_ = name;
+        key.offered_ = false;
+        key.read_ = [reason = std::move(reason)](const FileValue& value, const T*, T&, const std::string& path,
+                                                 Reading& reading) {
+            reading.refuse(value, path, reason, "");
+            return false;
+        };
+        key.fits_ = [](const FileValue&) { return false; };
+        key.document_ = [](const DocumentedAt&, std::string_view, const T&, const Docs&, Documentation&) {};
+        key.name_within_ = [](const std::string&, DeclaredNames&) {};
+        return key;
+    }
+
     /// A key every table of T must give: one without it is refused whole.
     Key required() && {
         required_ = true;
@@ -282,6 +304,8 @@ public:
     }
 
     std::string_view name() const { return name_; }
+    /// Whether "did you mean" may offer it.
+    bool offered() const { return offered_; }
     bool is_required() const { return required_; }
     bool depends() const { return static_cast<bool>(applies_); }
     bool applies_to(const T& read) const { return !applies_ || applies_(read); }
@@ -299,9 +323,12 @@ public:
     void name_within(const std::string& path, DeclaredNames& names) const { name_within_(path, names); }
 
 private:
+    Key() = default;
+
     std::string_view name_;
     Docs docs_;
-    bool table_;
+    bool table_ = false;
+    bool offered_ = true;
     bool required_ = false;
     std::function<bool(const T&)> applies_;
     std::string not_applying_;
@@ -317,7 +344,9 @@ template <typename T>
 class Table final : public Reader<T> {
 public:
     explicit Table(std::vector<Key<T>> keys) : keys_(std::move(keys)) {
-        for (const Key<T>& key : keys_) neighbours_.push_back({"", key.name(), key.fits()});
+        for (const Key<T>& key : keys_) {
+            if (key.offered()) neighbours_.push_back({"", key.name(), key.fits()});
+        }
     }
     Table(const Table&) = delete;
     Table& operator=(const Table&) = delete;
@@ -367,6 +396,7 @@ public:
     }
     void name_within(const std::string& path, DeclaredNames& names) const override {
         for (const Key<T>& key : keys_) {
+            if (!key.offered()) continue;
             names.push_back({path, key.name(), key.fits()});
             key.name_within(key_path(path, key.name()), names);
         }
@@ -390,12 +420,12 @@ private:
     DeclaredNames neighbours_;
 };
 
-/// A table of keys the user names, each entry a V; an entry refused whole keeps the earlier
-/// entry of its key, if there was one.
-template <typename V>
-class FreeKeys final : public Reader<std::map<std::string, V, std::less<>>> {
+/// A table of keys the user names, each entry a V, filling a Map: a std::map by default,
+/// or a FileOrdered (file_ordered.hpp) where the file's order counts. Entries are read in
+/// the file's order; one refused whole keeps the earlier entry of its key, if there was one.
+template <typename V, typename Map = std::map<std::string, V, std::less<>>>
+class FreeKeys final : public Reader<Map> {
 public:
-    using Map = std::map<std::string, V, std::less<>>;
     struct Options {
         /// Which keys may be named; others are refused with `key_refused`. Empty: any.
         std::function<bool(std::string_view)> key_taken;
@@ -416,25 +446,32 @@ public:
         if (value.kind != FileValue::Kind::table)
             return refuse_whole(value, earlier, into, path, reading,
                                 "must be a table ([" + path + "]), not " + described(value));
+        // The parser keeps a table's keys sorted; the file's order is that of their lines.
+        std::vector<const FileValue::Entry*> in_order;
+        in_order.reserve(value.entries.size());
+        for (const FileValue::Entry& entry : value.entries) in_order.push_back(&entry);
+        std::stable_sort(in_order.begin(), in_order.end(), [](const FileValue::Entry* a, const FileValue::Entry* b) {
+            return a->value.line < b->value.line;
+        });
         Map read;
         std::size_t entries = 0;
-        for (const FileValue::Entry& entry : value.entries) {
-            const std::string at = free_key_path(path, entry.key);
+        for (const FileValue::Entry* entry : in_order) {
+            const std::string at = free_key_path(path, entry->key);
             if (options_.most > 0 && ++entries > options_.most) {
-                reading.refuse(entry.value, at, "is one entry more than " + std::to_string(options_.most) +
-                                                    " in [" + path + "]: it is left out", "");
+                reading.refuse(entry->value, at, "is one entry more than " + std::to_string(options_.most) +
+                                                     " in [" + path + "]: it is left out", "");
                 continue;
             }
             const V* kept = nullptr;
             if (earlier) {
-                if (const auto found = earlier->find(entry.key); found != earlier->end()) kept = &found->second;
+                if (const auto found = earlier->find(entry->key); found != earlier->end()) kept = &found->second;
             }
             V taken{};
-            if (options_.key_taken && !options_.key_taken(entry.key)) {
-                reading.refuse(entry.value, at, std::string(options_.key_refused), kept ? entry_->kept(*kept) : "");
-                if (kept) read.emplace(entry.key, *kept);
-            } else if (entry_->read(entry.value, kept, taken, at, reading) || kept) {
-                read.emplace(entry.key, std::move(taken));
+            if (options_.key_taken && !options_.key_taken(entry->key)) {
+                reading.refuse(entry->value, at, std::string(options_.key_refused), kept ? entry_->kept(*kept) : "");
+                if (kept) read.emplace(entry->key, *kept);
+            } else if (entry_->read(entry->value, kept, taken, at, reading) || kept) {
+                read.emplace(entry->key, std::move(taken));
             }
         }
         into = std::move(read);
@@ -529,6 +566,34 @@ public:
 private:
     ReaderOf<T> inner_;
     T initial_;
+};
+
+/// A value read by `inner`, documented as one row of its own (at its path, then `key`
+/// when given: `"ID"` for a table of keys the user names) and, in the template, its comment
+/// lines alone: a profile's copy of a base table, whose keys the base table's rows tell.
+template <typename T>
+class OneRow final : public Reader<T> {
+public:
+    explicit OneRow(ReaderOf<T> inner, std::string_view key = {}) : inner_(std::move(inner)), key_(key) {}
+
+    bool read(const FileValue& value, const T* earlier, T& into, const std::string& path,
+              Reading& reading) const override {
+        return inner_->read(value, earlier, into, path, reading);
+    }
+    bool fits(const FileValue& value) const override { return inner_->fits(value); }
+    std::string kept(const T& value) const override { return inner_->kept(value); }
+    void document(const DocumentedAt& at, std::string_view, const T&, const Docs& docs,
+                  Documentation& out) const override {
+        if (out.tables.empty()) out.tables.emplace_back();
+        for (const std::string_view line : docs.comment) out.tables.back().lines.push_back({std::string(line), false});
+        out.rows.push_back({key_.empty() ? at.in_reference : key_path(at.in_reference, key_), std::nullopt, docs.meaning});
+    }
+    bool is_table() const override { return inner_->is_table(); }
+    void name_within(const std::string& path, DeclaredNames& names) const override { inner_->name_within(path, names); }
+
+private:
+    ReaderOf<T> inner_;
+    std::string_view key_;
 };
 
 }  // namespace setting

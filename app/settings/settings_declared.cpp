@@ -15,6 +15,7 @@ namespace {
 
 const setting::Number ZONE{0.0, MAX_DEAD_ZONE};
 const setting::TextList CONTROLLERS{"names or GUIDs", MAX_CONTROLLER_NAMES};
+const setting::TextList MODELS{"model ids, names or paths", MAX_MODEL_NAMES};
 
 auto controller() {
     return std::make_shared<const Table<ControllerSettings>>(std::vector<Key<ControllerSettings>>{
@@ -198,22 +199,96 @@ auto derived() {
         entry, setting::FreeKeys<Derivation>::Options{.example = "\"Lean\"", .most = MAX_DERIVED});
 }
 
+// A profile's copy of a base table: read by the base table's own declarations, documented
+// by the base table's rows.
+template <typename T>
+setting::ReaderOf<T> copy_of(setting::ReaderOf<T> base_table, std::string_view key = {}) {
+    return std::make_shared<const setting::OneRow<T>>(std::move(base_table), key);
+}
+
+// A copy that stays empty while the profile does not give it.
+template <typename T>
+setting::ReaderOf<std::optional<T>> said_copy_of(setting::ReaderOf<T> base_table) {
+    return std::make_shared<const setting::Said<T>>(copy_of(std::move(base_table)));
+}
+
+// What stays the base file's alone, whatever the profile in force.
+Key<ProfileSettings> base_alone(std::string_view table) {
+    return Key<ProfileSettings>::refused(
+        table, "a profile cannot hold: the base file's [" + std::string(table) + "] applies in every profile");
+}
+
+// The base tables a profile may hold its own copies of, as the base file reads them.
+struct BaseTables {
+    setting::ReaderOf<DeadZones> dead_zone;
+    setting::ReaderOf<ParameterSets> parameters;
+    setting::ReaderOf<Shapes> shapes;
+    setting::ReaderOf<Derivations> derivations;
+    setting::ReaderOf<std::vector<BindingSettings>> bindings;
+};
+
+auto profile(const BaseTables& base) {
+    const auto entry = std::make_shared<const Table<ProfileSettings>>(std::vector<Key<ProfileSettings>>{
+        Key<ProfileSettings>(
+            "models", &ProfileSettings::models, MODELS,
+            Docs{{"This profile is in force while the current model's \"ModelId\", \"Name\" or \"ModelPath\", as",
+                  "the host lists it, equals one of these."},
+                 "at most 64 of the current model's `\"ModelId\"`, `\"Name\"` or `\"ModelPath\"`, exactly as the host "
+                 "lists them: the first profile in the file that names the current model is in force, else the base "
+                 "settings; a profile without `models` is left out. While any profile exists, the host is asked for "
+                 "its current model once a second: one small request",
+                 "[\"Aster\"]"})
+            .required(),
+        {"dead_zone", &ProfileSettings::dead_zone, said_copy_of(base.dead_zone),
+         Docs{{"Inside a profile, any of [profile.NAME.dead_zone], [profile.NAME.parameters],",
+               "[profile.NAME.shape.\"ID\"], [profile.NAME.derived.\"ID\"] and [[profile.NAME.binding]]:",
+               "each table given replaces the base file's table of that name while the profile is in force."},
+              "the profile's own `dead_zone` (its `parameters` included), read as the base file's, in place of it "
+              "while the profile is in force"}},
+        {"parameters", &ProfileSettings::parameters, said_copy_of(base.parameters),
+         Docs{{}, "the profile's own `parameters`, in place of the base file's sets while the profile is in force"}},
+        {"shape", &ProfileSettings::shape, copy_of(base.shapes, "\"ID\""),
+         Docs{{}, "a shape of the profile's own, read as the base file's `shape.\"ID\"`, in place of the base file's "
+                  "shape of that id while the profile is in force; the base file's other shapes stay"}},
+        {"derived", &ProfileSettings::derived, copy_of(base.derivations, "\"ID\""),
+         Docs{{}, "a derived parameter of the profile's own, read as the base file's `derived.\"ID\"`, in place of "
+                  "the base file's of that id while the profile is in force; the base file's others stay"}},
+        {"binding", &ProfileSettings::binding, said_copy_of(base.bindings),
+         Docs{{}, "the profile's own `[[binding]]` tables, read as the base file's, in place of all of them while the "
+                  "profile is in force; a binding that acts, as at a settings change, is released when it is no "
+                  "longer in force"}},
+        base_alone("controller"),
+        base_alone("window"),
+        base_alone("bindings"),
+    });
+    using Named = setting::FreeKeys<ProfileSettings, Profiles>;
+    return std::make_shared<const Named>(entry, Named::Options{.placeholder = "NAME", .example = "Aster"});
+}
+
 }  // namespace
 
 const Table<Settings>& settings_declared() {
-    static const Table<Settings> table(std::vector<Key<Settings>>{
-        {"controller", &Settings::controller, controller()},
-        {"dead_zone", &Settings::dead_zone, dead_zone()},
-        {"window", &Settings::window, window()},
-        {"parameters", &Settings::parameters, parameters(),
-         Docs{{"Sets of parameters beyond the controller's raw inputs, each off until set to true."}, {}}},
-        {"shape", &Settings::shape, shape()},
-        {"derived", &Settings::derived, derived()},
-        {"bindings", &Settings::bindings, binding_options_declared(),
-         Docs{{"Buttons that drive the model: the [[binding]] tables below, one per binding."}, {}}},
-        {"binding", &Settings::binding, bindings_declared(),
-         Docs{{"An example of each action; remove the \"# \" before the lines of one to use it."}, {}}},
-    });
+    static const Table<Settings> table([] {
+        const auto zones = dead_zone();
+        const auto sets = parameters();
+        const auto shapes = shape();
+        const auto derivations = derived();
+        const auto bindings = bindings_declared();
+        return std::vector<Key<Settings>>{
+            {"controller", &Settings::controller, controller()},
+            {"dead_zone", &Settings::dead_zone, zones},
+            {"window", &Settings::window, window()},
+            {"parameters", &Settings::parameters, sets,
+             Docs{{"Sets of parameters beyond the controller's raw inputs, each off until set to true."}, {}}},
+            {"shape", &Settings::shape, shapes},
+            {"derived", &Settings::derived, derivations},
+            {"bindings", &Settings::bindings, binding_options_declared(),
+             Docs{{"Buttons that drive the model: the [[binding]] tables below, one per binding."}, {}}},
+            {"binding", &Settings::binding, bindings,
+             Docs{{"An example of each action; remove the \"# \" before the lines of one to use it."}, {}}},
+            {"profile", &Settings::profile, profile({zones, sets, shapes, derivations, bindings})},
+        };
+    }());
     return table;
 }
 

@@ -1,5 +1,6 @@
 #include "settings/settings_reader.hpp"
 
+#include "settings/profiles_named.hpp"
 #include "settings/settings_declared.hpp"
 
 #include <variant>
@@ -15,7 +16,9 @@ SettingsReading read_settings(std::string_view text, const Settings& earlier) {
         return reading;
     }
     setting::Reading refusals(declared_names());
-    settings_declared().read(std::get<FileValue>(parsed), &earlier, reading.settings, "", refusals);
+    const FileValue& document = std::get<FileValue>(parsed);
+    settings_declared().read(document, &earlier, reading.settings, "", refusals);
+    refuse_unnamed_profiles(document, reading.settings, refusals);
     reading.refused = refusals.finish(LISTED_REFUSALS, reading.unlisted);
     return reading;
 }

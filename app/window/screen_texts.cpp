@@ -19,8 +19,11 @@ constexpr ScreenTexts JAPANESE{
     .more_values_title = "追加の値 (P: 入力に戻る)",
     .no_more_values = "このゲームパッドに追加の値がありません (vorivaver.log)",
     .measure_key = "D: デッドゾーンを測る",
+    .profile = "プロファイル: ",
+    .no_profile = "なし (基本設定)",
     .settings_refused_title = "vORivaver - settings.toml に誤りがあります (vorivaver.log を参照)",
     .measuring_title = "vORivaver - デッドゾーンを測定中: コントローラーに触れないでください",
+    .profile_title = "vORivaver - プロファイル ",
 };
 
 constexpr ScreenTexts ENGLISH{
@@ -39,8 +42,11 @@ constexpr ScreenTexts ENGLISH{
     .more_values_title = "More values (P: back to the inputs)",
     .no_more_values = "This gamepad has no more values (vorivaver.log)",
     .measure_key = "D: measure the dead zone",
+    .profile = "Profile: ",
+    .no_profile = "none (base settings)",
     .settings_refused_title = "vORivaver - settings.toml has a mistake (see vorivaver.log)",
     .measuring_title = "vORivaver - measuring the dead zone: leave the controller alone",
+    .profile_title = "vORivaver - profile ",
 };
 
 }  // namespace

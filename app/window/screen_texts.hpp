@@ -31,10 +31,16 @@ struct ScreenTexts {
     std::string_view no_more_values;
     /// On that page: the key that measures the dead zone.
     std::string_view measure_key;
+    /// On that page while the settings hold profiles: before the name of the one in force.
+    std::string_view profile;
+    /// ... or, in its place, while none is.
+    std::string_view no_profile;
     /// The window's title while the settings file is refused.
     std::string_view settings_refused_title;
     /// The window's title while the dead zone is measured.
     std::string_view measuring_title;
+    /// The window's title while a profile is in force, before its name.
+    std::string_view profile_title;
 };
 
 const ScreenTexts& screen_texts(Language language);

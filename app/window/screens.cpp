@@ -167,24 +167,32 @@ void showPad(Canvas& screen, const Gamepad& gamepad, Language language, bool mor
 }
 
 void showParameterSets(Canvas& screen, const Gamepad& gamepad, Language language,
-                       const std::vector<BindingStatus>& bindings) {
+                       const std::vector<BindingStatus>& bindings, const std::optional<ProfileLine>& profile) {
     const ScreenTexts& texts = screen_texts(language);
     screen.fill_background();
     screen.draw_text(texts.more_values_title, 10, 10);
     screen.draw_text(std::string(texts.name) + gamepad.name, 10, 30);
     screen.draw_text(texts.measure_key, LABEL_X, 30);
+    // The profile in force on a row of its own across the page, above the rest.
+    int top = 0;
+    if (profile) {
+        screen.draw_text(std::string(texts.profile) + (profile->in_force ? *profile->in_force : std::string(texts.no_profile)),
+                         READING_X, FIRST_ROW_Y);
+        top = 1;
+    }
     auto values = gamepad.parameter_set_values();
     int row = 0;
     // Sets turned on that found nothing on this controller: their log lines say why.
     if (values.empty() && gamepad.parameter_sets().any()) {
-        screen.draw_text(texts.no_more_values, READING_X, FIRST_ROW_Y);
+        screen.draw_text(texts.no_more_values, READING_X, FIRST_ROW_Y + ROW_HEIGHT * top);
         ++row;
     }
     const auto shaped = gamepad.shaped_parameter_values();
     values.insert(values.end(), shaped.begin(), shaped.end());
     // Bindings follow the values, which then fill both columns evenly to leave them rows.
     const int count = row + static_cast<int>(values.size());
-    const int rows_per_column = bindings.empty() ? ROWS_PER_COLUMN : std::max(1, std::min(ROWS_PER_COLUMN, (count + 1) / 2));
+    const int rows = ROWS_PER_COLUMN - top;
+    const int rows_per_column = bindings.empty() ? rows : std::max(1, std::min(rows, (count + 1) / 2));
     std::string text;
     for (const auto& value : values) {
         text.assign(value.id);
@@ -195,10 +203,10 @@ void showParameterSets(Canvas& screen, const Gamepad& gamepad, Language language
             append_fixed(text, std::get<double>(value.value));
         }
         screen.draw_text(text, row < rows_per_column ? READING_X : LABEL_X,
-                         FIRST_ROW_Y + ROW_HEIGHT * (row % rows_per_column));
+                         FIRST_ROW_Y + ROW_HEIGHT * (top + row % rows_per_column));
         ++row;
     }
-    draw_bindings(screen, bindings, std::min(count, rows_per_column));
+    draw_bindings(screen, bindings, top + std::min(count, rows_per_column));
     screen.present();
 }
 

@@ -33,14 +33,25 @@ void ShownScreen::set_measuring(bool measuring) {
     show_title();
 }
 
+void ShownScreen::set_profile(std::optional<ProfileLine> profile) {
+    if (profile == profile_) return;
+    profile_ = std::move(profile);
+    if (shown_ == Screen::pad) repaint();
+    show_title();
+}
+
 void ShownScreen::show_title() {
-    const std::string_view title =
-        measuring_          ? screen_texts(language_).measuring_title
-        : settings_refused_ ? screen_texts(language_chosen_ ? language_ : Language::en).settings_refused_title
-                            : APP_NAME;
+    std::string title(APP_NAME);
+    if (measuring_) {
+        title = screen_texts(language_).measuring_title;
+    } else if (settings_refused_) {
+        title = screen_texts(language_chosen_ ? language_ : Language::en).settings_refused_title;
+    } else if (profile_ && profile_->in_force) {
+        title = std::string(screen_texts(language_).profile_title) + *profile_->in_force;
+    }
     if (title == title_) return;
-    title_ = title;
-    screen_.set_title(title);
+    title_ = std::move(title);
+    screen_.set_title(title_);
 }
 
 void ShownScreen::connecting(const RecordedError& error) {
@@ -60,13 +71,13 @@ void ShownScreen::pad(const Gamepad& gamepad, bool readings_changed, const Bindi
     // Another gamepad is only ever taken after the no-gamepad screen, so an unchanged pad
     // screen is always that of this gamepad.
     const ParameterSets& sets = gamepad.parameter_sets();
-    const bool more = sets.any() || gamepad.has_shaped_parameters() || !bindings.bindings.empty();
+    const bool more = sets.any() || gamepad.has_shaped_parameters() || !bindings.bindings.empty() || profile_.has_value();
     if (shown_ == Screen::pad && !readings_changed && shown_power_ == gamepad.power && shown_sets_ == sets &&
         shown_more_ == more && shown_bindings_ == bindings.version)
         return;
     if (!more) sets_page_ = false;
     if (sets_page_) {
-        showParameterSets(screen_, gamepad, language_, bindings.bindings);
+        showParameterSets(screen_, gamepad, language_, bindings.bindings, profile_);
     } else {
         showPad(screen_, gamepad, language_, more);
     }

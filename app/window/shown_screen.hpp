@@ -8,9 +8,11 @@
 #include "bindings/binding_status.hpp"
 #include "recorded_error.hpp"
 #include "window/canvas.hpp"
+#include "window/screens.hpp"
 #include "gamepad/parameter_sets.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,9 +31,10 @@ public:
     void no_gamepad();
     /// The pad screen of `gamepad`; `readings_changed` tells whether its last read changed
     /// any reading (its power, parameter sets and `bindings` are compared here). While a
-    /// parameter set is on, a parameter is derived or shaped or a binding is in force, the
-    /// pad screen names the key to the page of those values and the bindings' states, and
-    /// that page is shown instead once the key has been pressed.
+    /// parameter set is on, a parameter is derived or shaped, a binding is in force or the
+    /// settings hold profiles, the pad screen names the key to the page of those values, the
+    /// bindings' states and the profile in force, and that page is shown instead once the
+    /// key has been pressed.
     void pad(const Gamepad& gamepad, bool readings_changed, const BindingStatuses& bindings = {});
 
     /// The key between the pad screen and the page of the sets' values was pressed: the
@@ -51,6 +54,10 @@ public:
     /// Whether the window's title says that the dead zone is being measured; while it is,
     /// that is what the title says.
     void set_measuring(bool measuring);
+    /// The profiles: none while the settings hold no profile; else the one in force, which
+    /// the page of the sets' values names and, while it is no base settings, the title too
+    /// (unless the title says that the dead zone is measured or the settings file was refused).
+    void set_profile(std::optional<ProfileLine> profile);
 
 private:
     enum class Screen { none, connecting, no_gamepad, pad };
@@ -63,7 +70,8 @@ private:
     Language language_ = Language::ja;
     bool settings_refused_ = false;
     bool language_chosen_ = false;
-    std::string_view title_;  // the window's title as set
+    std::optional<ProfileLine> profile_;
+    std::string title_;  // the window's title as set
     bool measuring_ = false;
     RecordedError shown_error_;  // of the connecting screen shown
     std::string shown_power_;    // of the pad screen shown

@@ -112,7 +112,7 @@ action = "reset_pose"
                   {7, "binding[2]", "lacks input; binding 2 does not act", ""},
                   {12, "binding[3].action",
                    "must be \"expression\", \"stop_expressions\", \"motion\", \"stop_motion\", \"item\", \"color\", "
-                   "\"move\", \"reset_pose\" or \"model\", not \"dance\"; binding 3 does not act",
+                   "\"move\", \"reset_pose\", \"model\" or \"profile\", not \"dance\"; binding 3 does not act",
                    ""},
                   {17, "binding[4].expression", "is a key of action = \"expression\" alone; binding 4 does not act", ""},
                   {23, "binding[5].multiply",

@@ -101,7 +101,7 @@ const std::string TEMPLATE = R"(# vORivaver's settings. Every setting below is c
 # "toggle": on at one press, off at the next; "long": once, when held long_press.
 # when = "hold"
 # "expression", "stop_expressions", "motion", "stop_motion", "item", "color", "move",
-# "reset_pose" or "model".
+# "reset_pose", "model" or "profile".
 # action = "expression"
 # The expression, by its "Name" or "ExpressionPath" as the host lists it.
 # expression = "Smile"
@@ -175,6 +175,21 @@ const std::string TEMPLATE = R"(# vORivaver's settings. Every setting below is c
 # A model path as the host's registered models name it (or its "Name"), shown in the
 # current model's place.
 # model = "models/brio/brio.model"
+
+# [[binding]]
+# input = "PadStart"
+# action = "profile"
+# A profile's name, or "next": the profile after the one in force (after the last, the
+# base settings), in force by hand until the current model changes.
+# profile = "next"
+
+# [profile.Aster]
+# This profile is in force while the current model's "ModelId", "Name" or "ModelPath", as
+# the host lists it, equals one of these.
+# models = ["Aster"]
+# Inside a profile, any of [profile.NAME.dead_zone], [profile.NAME.parameters],
+# [profile.NAME.shape."ID"], [profile.NAME.derived."ID"] and [[profile.NAME.binding]]:
+# each table given replaces the base file's table of that name while the profile is in force.
 )";
 
 TEST(SettingsTemplate, IsTheTextUsersHave) { EXPECT_EQ(vorivaver::settings_template(), TEMPLATE); }
@@ -187,7 +202,8 @@ std::string uncommented(bool examples, int& settings) {
     bool in_example = false;
     for (std::string line; std::getline(lines, line);) {
         if (line.starts_with("[")) in_example = false;
-        if (line.starts_with("# [")) {
+        // A header alone on its line: a comment may name tables too.
+        if (std::regex_match(line, std::regex(R"(# \[\[?[^ ,]+\]\]?)"))) {
             in_example = true;
             if (examples) line.erase(0, 2);
         } else if (std::regex_match(line, std::regex("# [a-z_]+ = .*")) && (examples || !in_example)) {
@@ -217,21 +233,24 @@ TEST(SettingsTemplate, ItsExamplesUncommentedReadAsWhatTheyShow) {
     const auto reading = vorivaver::read_settings(uncommented(true, settings), Settings{});
     EXPECT_FALSE(reading.syntax_error) << reading.syntax_error->reason;
     EXPECT_TRUE(reading.refused.empty()) << reading.refused.front().setting << " " << reading.refused.front().reason;
-    EXPECT_EQ(settings, 11 + 5 + 4 + 45) << "the 45 lines of the 10 bindings last";
+    EXPECT_EQ(settings, 11 + 5 + 4 + 48 + 1) << "the 48 lines of the 11 bindings, then the profile's models";
     EXPECT_EQ(reading.settings.shape, (std::map<std::string, vorivaver::Shape, std::less<>>{
                                           {"LStickX", {.range = vorivaver::ValueRange{-1.0, 1.0}}}}));
     EXPECT_EQ(reading.settings.derived,
               (std::map<std::string, vorivaver::Derivation, std::less<>>{
                   {"Lean", {.from = {"PadRightTrigger", "PadLeftTrigger"}, .above = 0.5, .hysteresis = 0.05}}}));
     // An example of each action, each a binding that can act.
-    ASSERT_EQ(reading.settings.binding.size(), 10u);
+    ASSERT_EQ(reading.settings.binding.size(), 11u);
     std::set<vorivaver::BindingAction> actions;
     for (const auto& binding : reading.settings.binding) {
         EXPECT_TRUE(binding.refused.empty()) << binding.input;
         EXPECT_EQ(vorivaver::binding_mistake(binding), std::nullopt) << binding.input;
         actions.insert(*binding.action);
     }
-    EXPECT_EQ(actions.size(), 9u);
+    EXPECT_EQ(actions.size(), 10u);
+    ASSERT_EQ(reading.settings.profile.size(), 1u);
+    EXPECT_EQ(reading.settings.profile[0].first, "Aster");
+    EXPECT_EQ(reading.settings.profile[0].second, vorivaver::ProfileSettings{.models = {"Aster"}});
 }
 
 }  // namespace

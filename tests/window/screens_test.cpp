@@ -346,6 +346,23 @@ TEST(EnglishScreens, SayTheSameAtTheSamePlaces) {
           {"Name: Trackball Pad", 10, 30},
           {"D: measure the dead zone", 200, 30},
           {"This gamepad has no more values (vorivaver.log)", 10, 55}}},
+        {"the sets' values with the profile in force first",
+         [&](vorivaver::Canvas& c, vorivaver::Language l) {
+             vorivaver::showParameterSets(c, without_sticks, l, {}, vorivaver::ProfileLine{"Aster"});
+         },
+         {{"More values (P: back to the inputs)", 10, 10},
+          {"Name: Trackball Pad", 10, 30},
+          {"D: measure the dead zone", 200, 30},
+          {"Profile: Aster", 10, 55},
+          {"This gamepad has no more values (vorivaver.log)", 10, 75}}},
+        {"the sets' values with no profile in force",
+         [&](vorivaver::Canvas& c, vorivaver::Language l) {
+             vorivaver::showParameterSets(c, gamepad, l, {}, vorivaver::ProfileLine{});
+         },
+         {{"More values (P: back to the inputs)", 10, 10},
+          {"Name: Xbox 360 Controller", 10, 30},
+          {"D: measure the dead zone", 200, 30},
+          {"Profile: none (base settings)", 10, 55}}},
     };
     for (const Screen& screen : screens) {
         SCOPED_TRACE(screen.name);
@@ -420,6 +437,7 @@ TEST(Screens, UseNoCharacterBeyondThoseTheFontCheckCovers) {
     vorivaver::Gamepad without_sticks(std::make_unique<JoystickWithBall>(), "vORivaver");
     without_sticks.set_parameter_sets({.sticks = true});
     vorivaver::showParameterSets(canvas, without_sticks);
+    vorivaver::showParameterSets(canvas, without_sticks, vorivaver::Language::ja, {}, vorivaver::ProfileLine{});
     for (const auto& drawn : canvas.texts) {
         for (char32_t c : decoded(drawn.text)) {
             if (c < 0x80) continue;
