@@ -56,9 +56,10 @@ Options:
   --help       show this text
   --version    show the version
 
-Its settings (which controller to hold, dead zones, the window's language) are in
-this file, written with every setting commented out when it is missing; a saved change
-applies within a second:
+Its settings (which controller to hold, dead zones, how each value is shaped, buttons
+that drive the model, profiles per model, the window's language) are in this file,
+written with every setting commented out when it is missing; a saved change applies
+within a second:
   )" + settings_file + R"(
 
 Only one vORivaver runs at a time for each user: a second one says so and ends.
