@@ -15,11 +15,6 @@
 namespace vorivaver {
 namespace {
 
-constexpr Uint32 INPUT_EVENTS[] = {SDL_JOYAXISMOTION,          SDL_JOYBALLMOTION,           SDL_JOYHATMOTION,
-                                   SDL_JOYBUTTONDOWN,          SDL_JOYBUTTONUP,             SDL_CONTROLLERAXISMOTION,
-                                   SDL_CONTROLLERBUTTONDOWN,   SDL_CONTROLLERBUTTONUP,      SDL_CONTROLLERTOUCHPADDOWN,
-                                   SDL_CONTROLLERTOUCHPADMOTION, SDL_CONTROLLERTOUCHPADUP, SDL_CONTROLLERSENSORUPDATE};
-
 // An event's name and data as its log line shows them: a text as it is, anything else as
 // its JSON text, a missing member as null.
 std::string event_part(const boost::json::object& event, std::string_view key) {
@@ -49,15 +44,9 @@ FrameLoop::FrameLoop(boost::asio::any_io_executor executor, Canvas& screen, Host
     // A frame that reads the controller updates SDL's state just before; a second update
     // when the events are taken would only repeat SDL's device polling.
     SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
-    // The readings are read from the joystick's state, so an event per moving input would
-    // only be queued and taken again: of the joystick events, only the devices' are kept.
-    for (const Uint32 type : INPUT_EVENTS) SDL_EventState(type, SDL_IGNORE);
 }
 
-FrameLoop::~FrameLoop() {
-    for (const Uint32 type : INPUT_EVENTS) SDL_EventState(type, SDL_ENABLE);
-    SDL_ResetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS);
-}
+FrameLoop::~FrameLoop() { SDL_ResetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS); }
 
 boost::asio::awaitable<void> FrameLoop::run() {
     host_.start_connection_task();
@@ -114,7 +103,7 @@ boost::asio::awaitable<void> FrameLoop::run() {
 bool FrameLoop::take_window_events() {
     // The update refreshes SDL's joystick readings and count, and queues the device events.
     // After a bridge step's update, its events are taken now.
-    if (!std::exchange(controllers_updated_, false)) SDL_JoystickUpdate();
+    if (!std::exchange(controllers_updated_, false)) controller_events_.update_joysticks();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) return false;
@@ -239,6 +228,7 @@ boost::asio::awaitable<void> FrameLoop::drop_gamepad(bool put_to_rest) {
     if (host_.client() && bindings_.offs_owed()) co_await bindings_.send_owed_offs(host_);
     if (rest_measure_) stop_rest_measure();
     gamepad_.reset();
+    controller_events_.hold(-1);
     switch_asked_ = false;  // a Tab or D meant for the controller that went
     measure_asked_ = false;
     if (find_gamepad_task_.finished()) start_gamepad_search();
@@ -257,6 +247,7 @@ bool FrameLoop::check_gamepad_presence() {
     gamepad_->set_parameter_sets(settings_.parameters);
     if (!settings_.shape.empty() || !settings_.derived.empty()) gamepad_->set_shaping(settings_.shaping(), FRAME_PAUSE);
     choice_->last_guid = gamepad_->guid;
+    controller_events_.hold(gamepad_->js->instance_id());
     session_.need_definitions(gamepad_->live_parameters());
     bindings_.take_controller(*gamepad_);
     return true;
@@ -265,13 +256,19 @@ bool FrameLoop::check_gamepad_presence() {
 boost::asio::awaitable<void> FrameLoop::bridge() {
     // Reading SDL's joystick state now, not only when the frame took its events before the
     // pause, puts a change on the wire in the frame after it happens.
-    SDL_JoystickUpdate();
+    controller_events_.update_joysticks();
     controllers_updated_ = true;
     // Unplugged just now: the next frame's hot-plug check sends the inputs at rest.
     if (!gamepad_->js->attached()) co_return;
-    gamepad_->update();
-    const auto changes = gamepad_->updated_live_parameter_values();
-    const bool acting = bindings_.decide(*gamepad_, changes, std::chrono::steady_clock::now());
+    // At rest nothing is read: SDL queued no event of the held controller, nothing of the
+    // gamepad moves by itself and no binding's time is due, so a read would find the
+    // readings of the last one. SDL knows nothing of a controller it has no instance of.
+    const auto now = std::chrono::steady_clock::now();
+    const bool read = controller_events_.take_change() || gamepad_->still_moving() ||
+                      gamepad_->js->instance_id() < 0 || bindings_.due(now);
+    if (read) gamepad_->update();
+    const auto changes = read ? gamepad_->updated_live_parameter_values() : HostSession::Values{};
+    const bool acting = read && bindings_.decide(*gamepad_, changes, now);
     if (connection_enabled_) shown_.pad(*gamepad_, !changes.empty(), bindings_.statuses());
     if (!session_.parameter_inserted()) {
         const auto definitions = gamepad_->live_parameters();

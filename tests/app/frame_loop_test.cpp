@@ -59,6 +59,25 @@ TEST_F(FrameLoop, SendsAButtonPressInTheFrameItIsSeenThenStartsItsMotions) {
     EXPECT_EQ(texts_after(before, "StartMotion").size(), static_cast<std::size_t>(top));
 }
 
+// A frame at rest reads nothing of the controller: SDL's events of it say when it changed.
+TEST_F(FrameLoop, AChangeAfterALongRestIsSentInTheFrameItIsSeen) {
+    VirtualJoystick pad(XBOX);
+    start_host();
+    start_loop();
+    ASSERT_TRUE(run_until_bridging());
+    const std::size_t sends = count("SetLiveParameterValues");
+    ASSERT_TRUE(run_frames(100));
+    EXPECT_EQ(count("SetLiveParameterValues"), sends);
+
+    for (const std::int16_t raw : {12345, -20000}) {
+        const std::uint64_t seen_in = loop->frames();
+        pad.set_axis(2, raw);
+        ASSERT_TRUE(run_until([&] { return value_of(*host, "LTrigger") == boost::json::value(vorivaver::scale_axis(raw)); }));
+        EXPECT_LE(loop->frames(), seen_in + 1) << "sent in the frame that saw it, or the next when seen after its read";
+        ASSERT_TRUE(run_frames(50));
+    }
+}
+
 TEST_F(FrameLoop, EveryNewClientInsertsTheDefinitionsAndSendsTheWholeState) {
     VirtualJoystick pad(XBOX);
     pad.set_axis(1, -32768);  // held since before the start: no change for the loop to see
