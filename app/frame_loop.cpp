@@ -269,7 +269,7 @@ boost::asio::awaitable<void> FrameLoop::bridge() {
     if (read) gamepad_->update();
     const auto changes = read ? gamepad_->updated_live_parameter_values() : HostSession::Values{};
     const bool acting = read && bindings_.decide(*gamepad_, changes, now);
-    if (connection_enabled_) shown_.pad(*gamepad_, !changes.empty(), bindings_.statuses());
+    if (connection_enabled_) shown_.pad(*gamepad_, !changes.empty(), bindings_.statuses(), now);
     if (!session_.parameter_inserted()) {
         const auto definitions = gamepad_->live_parameters();
         const bool inserted = co_await safe_insert_live_parameters(host_, definitions);
@@ -317,6 +317,7 @@ void FrameLoop::apply_settings() {
     const bool shaping_changed = taken.shape != settings_.shape || taken.derived != settings_.derived;
     settings_ = taken;
     if (gamepad_ && (sets_changed || shaping_changed)) change_parameters(sets_changed, shaping_changed);
+    shown_.set_redraw_limit(settings_.window.redraws_per_second);
     shown_.set_language(settings_.window.shown_language());
     shown_.set_settings_refused(settings_file_->refused(), settings_.window.language.has_value());
     std::optional<ProfileLine> shown_profile;
