@@ -267,7 +267,7 @@ boost::asio::awaitable<void> FrameLoop::bridge() {
     const bool read = controller_events_.take_change() || gamepad_->still_moving() ||
                       gamepad_->js->instance_id() < 0 || bindings_.due(now);
     if (read) gamepad_->update();
-    const auto changes = read ? gamepad_->updated_live_parameter_values() : HostSession::Values{};
+    HostSession::Values changes = read ? gamepad_->updated_live_parameter_values() : HostSession::Values{};
     const bool acting = read && bindings_.decide(*gamepad_, changes, now);
     if (connection_enabled_) shown_.pad(*gamepad_, !changes.empty(), bindings_.statuses(), now);
     if (!session_.parameter_inserted()) {
@@ -282,8 +282,8 @@ boost::asio::awaitable<void> FrameLoop::bridge() {
         whole_state = session_.whole_state(gamepad_->live_parameter_values());
         session_.state_sent();
     }
-    const auto& values = whole_state ? *whole_state : changes;
-    if (!values.empty()) co_await safe_set_live_parameter_values(host_, values);
+    HostSession::Values values = whole_state ? std::move(*whole_state) : std::move(changes);
+    if (!values.empty()) co_await safe_set_live_parameter_values(host_, std::move(values));
     // Buttons act on presses, not the state: a button held across a reconnection starts
     // nothing, and a shaped face button starts its motions when pressed, whatever it sends.
     if (acting) co_await bindings_.act(host_);
