@@ -3,11 +3,11 @@
 // frame loop reads a controller's state whole, so it takes no event for a reading; it only
 // asks whether there was one, and a frame at rest then reads nothing.
 //
-// While a ControllerEvents exists, SDL queues the input events of every joystick and game
-// controller (axes, balls, hats, buttons, touchpads, sensors) and this object watches them as
-// they are queued, noting those of the held controller, and takes them out of the queue again
-// after each update of SDL's joystick state, so that the frame's event taking meets none.
-// Battery changes are noted too and stay queued as before. One at a time.
+// While a ControllerEvents exists, SDL's input events of every joystick and game controller
+// (axes, balls, hats, buttons, touchpads, sensors) stop at SDL's event filter: those of the
+// held controller are noted there, and none reaches the queue, so the frame's event taking
+// meets none (as while they were turned off). Battery changes are noted too and go on to the
+// queue. Any event filter set before goes on filtering the other events. One at a time.
 
 #include <SDL.h>
 
@@ -27,18 +27,16 @@ public:
     /// newly held counts as changed.
     void hold(std::int32_t instance_id);
 
-    /// SDL_JoystickUpdate, then the input events it queued taken out of the queue.
-    void update_joysticks();
-
-    /// Whether an event of the held controller was queued since the last call.
+    /// Whether an event of the held controller came since the last call.
     bool take_change() { return changed_.exchange(false, std::memory_order_relaxed); }
 
 private:
-    static int SDLCALL watch(void* events, SDL_Event* event);
+    static int SDLCALL filter(void* events, SDL_Event* event);
 
     std::atomic<std::int32_t> held_{-1};
     std::atomic<bool> changed_{false};
-    std::atomic<bool> queued_{false};  // some input event waits in SDL's queue
+    SDL_EventFilter earlier_filter_ = nullptr;
+    void* earlier_userdata_ = nullptr;
 };
 
 }  // namespace vorivaver

@@ -103,7 +103,7 @@ boost::asio::awaitable<void> FrameLoop::run() {
 bool FrameLoop::take_window_events() {
     // The update refreshes SDL's joystick readings and count, and queues the device events.
     // After a bridge step's update, its events are taken now.
-    if (!std::exchange(controllers_updated_, false)) controller_events_.update_joysticks();
+    if (!std::exchange(controllers_updated_, false)) SDL_JoystickUpdate();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) return false;
@@ -256,7 +256,7 @@ bool FrameLoop::check_gamepad_presence() {
 boost::asio::awaitable<void> FrameLoop::bridge() {
     // Reading SDL's joystick state now, not only when the frame took its events before the
     // pause, puts a change on the wire in the frame after it happens.
-    controller_events_.update_joysticks();
+    SDL_JoystickUpdate();
     controllers_updated_ = true;
     // Unplugged just now: the next frame's hot-plug check sends the inputs at rest.
     if (!gamepad_->js->attached()) co_return;

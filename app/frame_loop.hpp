@@ -78,8 +78,8 @@ public:
     /// frame (SDL's event taking no longer does it): just before the bridge step reads the
     /// controller, or, in a frame without that step, when the frame takes its events. The
     /// controller is read only when SDL's input events of it say it changed, or when the
-    /// gamepad still moves by itself (Gamepad::still_moving); SDL's input events are taken
-    /// out of its queue as they come (controller_events.hpp).
+    /// gamepad still moves by itself (Gamepad::still_moving); SDL's input events stop at its
+    /// event filter, noted, and never reach its queue (controller_events.hpp).
     ///
     /// `settings`, when given, has been started; the loop checks it once per frame (it
     /// looks at its file about once a second) and outlives nothing of it. Without it the

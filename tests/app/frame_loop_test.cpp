@@ -453,6 +453,19 @@ TEST_F(FrameLoop, AtRestNothingIsDrawnUntilTheWindowMayHaveLostItsPicture) {
     ASSERT_TRUE(run_until([&] { return screen_shows("Axis 0: " + ombrixapi::format_real(100 / 32767.0), 10, 55); }));
 }
 
+// The loop sets SDL's event filter, which drops whatever is queued: a window closed before
+// the loop begins still ends it.
+TEST_F(FrameLoop, AQuitQueuedBeforeTheLoopBeginsStillEndsIt) {
+    start_host();
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 1) << SDL_GetError();
+    start_loop();
+    ASSERT_TRUE(run_until([&] { return loop_ended; }));
+    EXPECT_FALSE(loop_failure);
+    EXPECT_EQ(loop->frames(), 1u);
+}
+
 TEST_F(FrameLoop, EndsAtOnceOnAQuitEventEvenWhileConnecting) {
     start_host();
     const std::uint16_t port = host->port();
