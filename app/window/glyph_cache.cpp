@@ -332,11 +332,22 @@ bool GlyphCache::repaint(const ComposedLine& before, std::string_view before_tex
 void GlyphCache::find_differing_glyphs(int start, int line_y, std::string_view before_tail, std::string_view after_tail) {
     spans_.clear();
     bool in_order = true;
+    // Glyphs come by pen position: one that touches the span before joins it.
     const auto differs = [&](const Glyph& glyph, int pen) {
         if (glyph.image.width == 0 || glyph.image.height == 0) return;
         const Span span{pen - glyph.origin_x, pen - glyph.origin_x + glyph.image.width, line_y - glyph.origin_y,
                         line_y - glyph.origin_y + glyph.image.height};
-        if (!spans_.empty() && span.left < spans_.back().left) in_order = false;
+        if (!spans_.empty()) {
+            Span& last = spans_.back();
+            if (span.left < last.left) {
+                in_order = false;
+            } else if (span.left <= last.right) {
+                last.right = std::max(last.right, span.right);
+                last.top = std::min(last.top, span.top);
+                last.bottom = std::max(last.bottom, span.bottom);
+                return;
+            }
+        }
         spans_.push_back(span);
     };
     // The same start lays out alike.
@@ -372,10 +383,10 @@ void GlyphCache::find_differing_glyphs(int start, int line_y, std::string_view b
             after_pen += glyph.advance;
         }
     }
-    if (spans_.empty()) return;
-    // Glyphs come by pen position, so only those reaching left of their pen come out of order.
-    if (!in_order) std::sort(spans_.begin(), spans_.end(), [](const Span& a, const Span& b) { return a.left < b.left; });
-    // Spans that touch are painted as one.
+    // Only glyphs reaching left of their pen come out of order: then the spans are sorted and
+    // those that touch joined.
+    if (in_order || spans_.empty()) return;
+    std::sort(spans_.begin(), spans_.end(), [](const Span& a, const Span& b) { return a.left < b.left; });
     std::size_t kept = 0;
     for (std::size_t k = 1; k < spans_.size(); ++k) {
         Span& last = spans_[kept];
@@ -417,18 +428,19 @@ void GlyphCache::copy_parts(const ComposedLine& line, std::string_view tail, SDL
             const Span& part = spans_[k];
             const int first_column = std::max(left, part.left);
             const int columns = std::min(right, part.right) - first_column;
+            const int first_row = std::max(top, part.top);
+            const int rows = std::min(bottom, part.bottom) - first_row;
+            if (rows <= 0) continue;
+            const Uint32* in = pixels + (first_row - top) * glyph_row_ + (first_column - left);
+            auto* out = reinterpret_cast<Uint8*>(row_at(first_row) + first_column);
             // A narrow glyph's padded row is copied whole where the part goes on that far: its
             // padding is background, and any glyph after it is copied over it.
-            const bool whole_rows = glyph.image.width <= COPIED_ROW && first_column == left && left + COPIED_ROW <= part.right;
-            const int end_row = std::min(bottom, part.bottom);
-            for (int row = std::max(top, part.top); row < end_row; ++row) {
-                const Uint32* in = pixels + (row - top) * glyph_row_ + (first_column - left);
-                Uint32* out = row_at(row) + first_column;
-                if (whole_rows) {
+            if (glyph.image.width <= COPIED_ROW && first_column == left && left + COPIED_ROW <= part.right) {
+                for (int row = 0; row < rows; ++row, in += glyph_row_, out += target.pitch)
                     std::memcpy(out, in, COPIED_ROW * sizeof(Uint32));
-                } else {
-                    for (int column = 0; column < columns; ++column) out[column] = in[column];
-                }
+            } else {
+                for (int row = 0; row < rows; ++row, in += glyph_row_, out += target.pitch)
+                    std::memcpy(out, in, static_cast<std::size_t>(columns) * sizeof(Uint32));
             }
         }
     }
