@@ -45,7 +45,7 @@ const std::string TEMPLATE = R"(# vORivaver's settings. Every setting below is c
 # language = "ja"
 # 0, or 5 to 120: how often a second the readings are drawn at most; 0 draws them in every
 # frame that changes one. Every change is still sent at once, and the last readings are
-# always drawn within one interval. 15 takes about a sixth off a moving frame's run time.
+# always drawn within one interval. 15 takes about a fifth off a moving frame's run time.
 # redraws_per_second = 0.0
 
 [parameters]
