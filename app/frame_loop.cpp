@@ -15,11 +15,6 @@
 namespace vorivaver {
 namespace {
 
-constexpr Uint32 INPUT_EVENTS[] = {SDL_JOYAXISMOTION,          SDL_JOYBALLMOTION,           SDL_JOYHATMOTION,
-                                   SDL_JOYBUTTONDOWN,          SDL_JOYBUTTONUP,             SDL_CONTROLLERAXISMOTION,
-                                   SDL_CONTROLLERBUTTONDOWN,   SDL_CONTROLLERBUTTONUP,      SDL_CONTROLLERTOUCHPADDOWN,
-                                   SDL_CONTROLLERTOUCHPADMOTION, SDL_CONTROLLERTOUCHPADUP, SDL_CONTROLLERSENSORUPDATE};
-
 // An event's name and data as its log line shows them: a text as it is, anything else as
 // its JSON text, a missing member as null.
 std::string event_part(const boost::json::object& event, std::string_view key) {
@@ -49,15 +44,9 @@ FrameLoop::FrameLoop(boost::asio::any_io_executor executor, Canvas& screen, Host
     // A frame that reads the controller updates SDL's state just before; a second update
     // when the events are taken would only repeat SDL's device polling.
     SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
-    // The readings are read from the joystick's state, so an event per moving input would
-    // only be queued and taken again: of the joystick events, only the devices' are kept.
-    for (const Uint32 type : INPUT_EVENTS) SDL_EventState(type, SDL_IGNORE);
 }
 
-FrameLoop::~FrameLoop() {
-    for (const Uint32 type : INPUT_EVENTS) SDL_EventState(type, SDL_ENABLE);
-    SDL_ResetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS);
-}
+FrameLoop::~FrameLoop() { SDL_ResetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS); }
 
 boost::asio::awaitable<void> FrameLoop::run() {
     host_.start_connection_task();
@@ -239,6 +228,7 @@ boost::asio::awaitable<void> FrameLoop::drop_gamepad(bool put_to_rest) {
     if (host_.client() && bindings_.offs_owed()) co_await bindings_.send_owed_offs(host_);
     if (rest_measure_) stop_rest_measure();
     gamepad_.reset();
+    controller_events_.hold(-1);
     switch_asked_ = false;  // a Tab or D meant for the controller that went
     measure_asked_ = false;
     if (find_gamepad_task_.finished()) start_gamepad_search();
@@ -257,6 +247,7 @@ bool FrameLoop::check_gamepad_presence() {
     gamepad_->set_parameter_sets(settings_.parameters);
     if (!settings_.shape.empty() || !settings_.derived.empty()) gamepad_->set_shaping(settings_.shaping(), FRAME_PAUSE);
     choice_->last_guid = gamepad_->guid;
+    controller_events_.hold(gamepad_->js->instance_id());
     session_.need_definitions(gamepad_->live_parameters());
     bindings_.take_controller(*gamepad_);
     return true;
@@ -269,10 +260,16 @@ boost::asio::awaitable<void> FrameLoop::bridge() {
     controllers_updated_ = true;
     // Unplugged just now: the next frame's hot-plug check sends the inputs at rest.
     if (!gamepad_->js->attached()) co_return;
-    gamepad_->update();
-    const auto changes = gamepad_->updated_live_parameter_values();
-    const bool acting = bindings_.decide(*gamepad_, changes, std::chrono::steady_clock::now());
-    if (connection_enabled_) shown_.pad(*gamepad_, !changes.empty(), bindings_.statuses());
+    // At rest nothing is read: SDL queued no event of the held controller, nothing of the
+    // gamepad moves by itself and no binding's time is due, so a read would find the
+    // readings of the last one. SDL knows nothing of a controller it has no instance of.
+    const auto now = std::chrono::steady_clock::now();
+    const bool read = controller_events_.take_change() || gamepad_->still_moving() ||
+                      gamepad_->js->instance_id() < 0 || bindings_.due(now);
+    if (read) gamepad_->update();
+    HostSession::Values changes = read ? gamepad_->updated_live_parameter_values() : HostSession::Values{};
+    const bool acting = read && bindings_.decide(*gamepad_, changes, now);
+    if (connection_enabled_) shown_.pad(*gamepad_, !changes.empty(), bindings_.statuses(), now);
     if (!session_.parameter_inserted()) {
         const auto definitions = gamepad_->live_parameters();
         const bool inserted = co_await safe_insert_live_parameters(host_, definitions);
@@ -285,8 +282,8 @@ boost::asio::awaitable<void> FrameLoop::bridge() {
         whole_state = session_.whole_state(gamepad_->live_parameter_values());
         session_.state_sent();
     }
-    const auto& values = whole_state ? *whole_state : changes;
-    if (!values.empty()) co_await safe_set_live_parameter_values(host_, values);
+    HostSession::Values values = whole_state ? std::move(*whole_state) : std::move(changes);
+    if (!values.empty()) co_await safe_set_live_parameter_values(host_, std::move(values));
     // Buttons act on presses, not the state: a button held across a reconnection starts
     // nothing, and a shaped face button starts its motions when pressed, whatever it sends.
     if (acting) co_await bindings_.act(host_);
@@ -320,6 +317,7 @@ void FrameLoop::apply_settings() {
     const bool shaping_changed = taken.shape != settings_.shape || taken.derived != settings_.derived;
     settings_ = taken;
     if (gamepad_ && (sets_changed || shaping_changed)) change_parameters(sets_changed, shaping_changed);
+    shown_.set_redraw_limit(settings_.window.redraws_per_second);
     shown_.set_language(settings_.window.shown_language());
     shown_.set_settings_refused(settings_file_->refused(), settings_.window.language.has_value());
     std::optional<ProfileLine> shown_profile;

@@ -37,6 +37,7 @@
 // title names the profile in force, and the page of the sets' values does too.
 
 #include "bindings/bindings.hpp"
+#include "controller_events.hpp"
 #include "gamepad_search.hpp"
 #include "host/host_address.hpp"
 #include "host/host_connection.hpp"
@@ -75,7 +76,10 @@ public:
     ///
     /// While the loop exists it brings SDL's controller state up to date itself, once per
     /// frame (SDL's event taking no longer does it): just before the bridge step reads the
-    /// controller, or, in a frame without that step, when the frame takes its events.
+    /// controller, or, in a frame without that step, when the frame takes its events. The
+    /// controller is read only when SDL's input events of it say it changed, or when the
+    /// gamepad still moves by itself (Gamepad::still_moving); SDL's input events stop at its
+    /// event filter, noted, and never reach its queue (controller_events.hpp).
     ///
     /// `settings`, when given, has been started; the loop checks it once per frame (it
     /// looks at its file about once a second) and outlives nothing of it. Without it the
@@ -172,6 +176,7 @@ private:
     bool measure_asked_ = false;    // D, while a gamepad is held
     std::optional<RestNoiseMeter> rest_measure_;  // while D's measure runs
     bool controllers_updated_ = false;  // by the last frame's bridge step
+    ControllerEvents controller_events_;
     HostSession session_;  // what the current client has been told
     bool connection_enabled_ = false;
     LogLineBudget event_lines_{"event", EVENT_LINES_PER_SECOND};

@@ -198,17 +198,22 @@ void measure_host_gone(const std::string& program, MeasuredLoop& at_rest) {
         std::printf("%s, host gone with the controller at rest: not noticed within 10 s\n", program.c_str());
 }
 
-// One vorivaver's three loops.
+// One vorivaver's loops.
 struct MeasuredProgram {
     std::string program;
     std::unique_ptr<MeasuredLoop> at_rest;
     std::unique_ptr<MeasuredLoop> moving;
+    std::unique_ptr<MeasuredLoop> moving_limited;
     std::unique_ptr<MeasuredLoop> sixteen;
+
+    std::vector<MeasuredLoop*> loops() const { return {at_rest.get(), moving.get(), moving_limited.get(), sixteen.get()}; }
 };
 
 MeasuredProgram start_program(const std::string& program, const std::filesystem::path& folder) {
     return {program, plugin_loop("at rest (Xbox pad held, pad screen shown)", program, folder, "xbox", "none"),
             plugin_loop("moving (Xbox pad, its six axes at every frame: 12 values)", program, folder, "xbox", "axes"),
+            plugin_loop("moving, redraws_per_second = 15", program, folder, "xbox", "axes",
+                        "[window]\nredraws_per_second = 15\n"),
             plugin_loop("16-button pad, every axis and button at every frame (face buttons start the scene's motions)",
                         program, folder, "sixteen_buttons", "all")};
 }
@@ -232,7 +237,7 @@ void measure_frame_costs_from_outside(const std::vector<std::string>& programs) 
     std::vector<MeasuredLoop*> loops{floor.get(), limit.get()};
     std::vector<MeasuredLoop*> plugins;
     for (MeasuredProgram& program : measured)
-        for (MeasuredLoop* loop : {program.at_rest.get(), program.moving.get(), program.sixteen.get()}) {
+        for (MeasuredLoop* loop : program.loops()) {
             loops.push_back(loop);
             plugins.push_back(loop);
         }
@@ -246,9 +251,12 @@ void measure_frame_costs_from_outside(const std::vector<std::string>& programs) 
     print_loop(*limit);
     for (const MeasuredProgram& program : measured) {
         std::printf("%s:\n", program.program.c_str());
-        for (const MeasuredLoop* loop : {program.at_rest.get(), program.moving.get(), program.sixteen.get()})
-            print_loop(*loop);
+        for (const MeasuredLoop* loop : program.loops()) print_loop(*loop);
         std::printf("  moving against the limit: %s (goal <= 1.5)\n", spread(ratios(*program.moving, *limit)).c_str());
+        std::printf("  moving, redraws_per_second = 15, against the limit: %s (goal <= 1.2)\n",
+                    spread(ratios(*program.moving_limited, *limit)).c_str());
+        std::printf("  moving, redraws_per_second = 15, against moving: %s\n",
+                    spread(ratios(*program.moving_limited, *program.moving)).c_str());
         std::printf("  at rest against the floor: %s (goal <= 1.2)\n", spread(ratios(*program.at_rest, *floor)).c_str());
         std::printf("  16-button pad, everything moving, against the limit: %s\n",
                     spread(ratios(*program.sixteen, *limit)).c_str());

@@ -79,6 +79,10 @@ public:
     const FrameActs& frame(const std::vector<ombrixapi::LiveParameterValue>& changes,
                            const std::vector<ombrixapi::LiveParameterValue>& faces, double now);
 
+    /// Whether a frame at `now` seconds with no change would act: a long press's threshold or
+    /// a binding's `lasts` has come. Until then such frames may be left out.
+    bool due(double now) const { return now >= next_due_; }
+
     /// Whether binding `index` holds something on in the host (and will turn it off).
     bool on(std::size_t index) const { return states_[index].on; }
     /// The host did not take what binding `index` turned on: it is off again.

@@ -191,7 +191,7 @@ bool Bindings::decide(const Gamepad& gamepad, const std::vector<ombrixapi::LiveP
                       Clock::time_point now) {
     const auto faces = options_.face_button_motions ? gamepad.motionable_readings(true)
                                                     : std::vector<ombrixapi::LiveParameterValue>{};
-    const FrameActs& acts = engine_.frame(changes, faces, std::chrono::duration<double>(now - origin_).count());
+    const FrameActs& acts = engine_.frame(changes, faces, seconds_since_origin(now));
     if (acts.empty()) return false;
     decided_ = acts;
     return true;

@@ -89,6 +89,9 @@ public:
     /// makes of what they send.
     bool decide(const Gamepad& gamepad, const std::vector<ombrixapi::LiveParameterValue>& changes,
                 Clock::time_point now);
+    /// Whether `decide` at `now` would act without any change (a long press or a timed
+    /// binding has come due): until then a frame without changes may leave `decide` out.
+    bool due(Clock::time_point now) const { return engine_.due(seconds_since_origin(now)); }
     /// Sends what `decide` found: the face-button motions one name after the other, as
     /// without bindings, then the bindings' requests, all at once (after the GetCurrentModelId
     /// and GetCurrentSceneId they need), while the loop holds a client.
@@ -120,6 +123,9 @@ private:
         std::vector<Target> held;
     };
 
+    double seconds_since_origin(Clock::time_point now) const {
+        return std::chrono::duration<double>(now - origin_).count();
+    }
     void owe_off(std::size_t index);
     std::optional<std::string> input_idle(const BindingSettings& settings) const;
     /// Why a binding cannot act, with its line's word; nothing while it can.

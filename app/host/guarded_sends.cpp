@@ -27,12 +27,25 @@ boost::asio::awaitable<bool> safe_insert_live_parameters(HostConnection& host,
     return guarded_send(host, std::move(live_parameters), insert);
 }
 
+// The change list goes out at every frame: this is the one coroutine between the frame and
+// the client's channel, the guarded-call rule written out (as HostConnection::guarded and
+// with_timeout run it) with nothing made for the call but the request.
 boost::asio::awaitable<bool> safe_set_live_parameter_values(HostConnection& host,
                                                             std::vector<ombrixapi::LiveParameterValue> values) {
-    const auto send = [](OmbrixRequest& client, std::vector<ombrixapi::LiveParameterValue> changes) {
-        return client.set_live_parameter_values(std::move(changes));
-    };
-    return guarded_send(host, std::move(values), send);
+    const HostConnection::Client client = host.client();  // the client stays alive until the call is over
+    if (!client) co_return false;
+    std::exception_ptr failure;
+    {
+        const GuardDeadline deadline(*client);
+        try {
+            co_await client->set_live_parameter_values(std::move(values));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    if (!failure) co_return true;
+    host.fail(failure);
+    co_return false;
 }
 
 }  // namespace vorivaver

@@ -36,6 +36,19 @@ inline constexpr std::size_t SHOWN_ERROR_LIMIT = 120;
 /// The shortest time from the start of one connection task to the start of the next.
 inline constexpr std::chrono::milliseconds CONNECTION_TASK_PACE{500};
 
+/// A guarded call's bound on a client, as with_timeout sets it: GUARD_TIMEOUT from now,
+/// removed when it goes.
+class GuardDeadline {
+public:
+    explicit GuardDeadline(ombrixapi::OmbrixRequest& client) : client_(client) { client_.expires_after(GUARD_TIMEOUT); }
+    ~GuardDeadline() { client_.expires_never(); }
+    GuardDeadline(const GuardDeadline&) = delete;
+    GuardDeadline& operator=(const GuardDeadline&) = delete;
+
+private:
+    ombrixapi::OmbrixRequest& client_;
+};
+
 /// One host operation on a client, as a guarded call runs it.
 template <typename T>
 using HostOperation = std::function<boost::asio::awaitable<T>(ombrixapi::OmbrixRequest&)>;

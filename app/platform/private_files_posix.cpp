@@ -1,5 +1,7 @@
 #include "platform/private_files.hpp"
 
+#include "platform/bounded_read.hpp"
+
 #include <cerrno>
 #include <cstdint>
 #include <system_error>
@@ -77,19 +79,17 @@ std::string read_regular_file(const std::filesystem::path& file, std::size_t lim
     if (fstat(descriptor, &status) != 0) fail(std::error_code(errno, std::generic_category()));
     if (!S_ISREG(status.st_mode)) fail(std::make_error_code(std::errc::invalid_argument));
     if (static_cast<std::uintmax_t>(status.st_size) > limit) fail(std::make_error_code(std::errc::file_too_large));
-    // Read one byte past the limit: a file that grew since fstat is refused too.
-    std::string content(limit + 1, '\0');
-    std::size_t filled = 0;
-    while (filled < content.size()) {
-        const ssize_t count = read(descriptor, content.data() + filled, content.size() - filled);
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0) fail(std::error_code(errno, std::generic_category()));
-        if (count == 0) break;
-        filled += static_cast<std::size_t>(count);
-    }
+    // A file that grew past the limit since fstat is refused too.
+    std::string content =
+        read_bounded(static_cast<std::size_t>(status.st_size), limit, [&](char* buffer, std::size_t size) {
+            for (;;) {
+                const ssize_t count = read(descriptor, buffer, size);
+                if (count >= 0) return static_cast<std::size_t>(count);
+                if (errno != EINTR) fail(std::error_code(errno, std::generic_category()));
+            }
+        });
     close(descriptor);
-    if (filled > limit) throw std::system_error(std::make_error_code(std::errc::file_too_large));
-    content.resize(filled);
+    if (content.size() > limit) throw std::system_error(std::make_error_code(std::errc::file_too_large));
     return content;
 }
 

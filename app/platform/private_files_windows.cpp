@@ -1,5 +1,6 @@
 #include "platform/private_files.hpp"
 
+#include "platform/bounded_read.hpp"
 #include "platform/paths.hpp"
 
 #include <algorithm>
@@ -265,19 +266,14 @@ std::string read_regular_file(const std::filesystem::path& file, std::size_t lim
         fail(std::make_error_code(std::errc::invalid_argument));
     const std::uint64_t size = (static_cast<std::uint64_t>(information.nFileSizeHigh) << 32) | information.nFileSizeLow;
     if (size > limit) fail(std::make_error_code(std::errc::file_too_large));
-    // One byte past the limit: a file that grew since it was measured is refused too.
-    std::string content(limit + 1, '\0');
-    std::size_t filled = 0;
-    while (filled < content.size()) {
+    // A file that grew past the limit since it was measured is refused too.
+    std::string content = read_bounded(static_cast<std::size_t>(size), limit, [&](char* buffer, std::size_t wanted) {
         DWORD count = 0;
-        if (!ReadFile(handle.get(), content.data() + filled, static_cast<DWORD>(content.size() - filled), &count,
-                      nullptr))
+        if (!ReadFile(handle.get(), buffer, static_cast<DWORD>(wanted), &count, nullptr))
             fail(std::error_code(static_cast<int>(GetLastError()), std::system_category()));
-        if (count == 0) break;
-        filled += count;
-    }
-    if (filled > limit) throw std::system_error(std::make_error_code(std::errc::file_too_large));
-    content.resize(filled);
+        return static_cast<std::size_t>(count);
+    });
+    if (content.size() > limit) throw std::system_error(std::make_error_code(std::errc::file_too_large));
     return content;
 }
 

@@ -129,6 +129,13 @@ Taken<OptionalNumber::Value> OptionalNumber::take(const FileValue& value) const 
     return {Value(*taken.value), {}};
 }
 
+Taken<double> ZeroOrNumber::take(const FileValue& value) const {
+    const bool zero = (value.kind == FileValue::Kind::integer && value.integer == 0) ||
+                      (value.kind == FileValue::Kind::real && value.real == 0.0);
+    if (zero) return {0.0, {}};
+    return number.take(value);
+}
+
 Taken<bool> Flag::take(const FileValue& value) const {
     if (value.kind != FileValue::Kind::flag) return {};
     return {value.flag, {}};

@@ -39,6 +39,18 @@ struct OptionalNumber {
     std::string toml(const Value& value) const { return value ? number.toml(*value) : ""; }  ///< none: no TOML
 };
 
+/// 0, which turns something off, or a number from `number.min` to `number.max`; an integer
+/// is taken as a real.
+struct ZeroOrNumber {
+    using Value = double;
+    Number number;
+
+    Taken<double> take(const FileValue& value) const;
+    std::string needed() const { return "0, or " + number.needed(); }  ///< "0, or a number from 5 to 120"
+    std::string shown(double value) const { return number.shown(value); }
+    std::string toml(double value) const { return number.toml(value); }
+};
+
 /// true or false.
 struct Flag {
     using Value = bool;

@@ -43,6 +43,9 @@ struct WindowSettings {
 
     Language shown_language() const { return language.value_or(DEFAULT_LANGUAGE); }
 
+    /// How often a second the readings are drawn at most; 0, in every frame that changes one.
+    double redraws_per_second = 0.0;
+
     friend bool operator==(const WindowSettings&, const WindowSettings&) = default;
 };
 
@@ -93,6 +96,11 @@ struct Settings {
 /// The settings in force while `profile` is (none: `base` itself): the tables it gives in
 /// place of the base file's, the rest as `base` has them.
 Settings with_profile(const Settings& base, const ProfileSettings* profile);
+
+/// The range of a redraw limit: fewer would show a moving stick in jerks, more than a display
+/// shows are no limit.
+inline constexpr double MIN_REDRAWS_PER_SECOND = 5.0;
+inline constexpr double MAX_REDRAWS_PER_SECOND = 120.0;
 
 /// The most a dead zone may be: a zone of the whole travel would leave nothing to read.
 inline constexpr double MAX_DEAD_ZONE = 0.9;

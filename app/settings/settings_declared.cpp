@@ -63,6 +63,14 @@ auto window() {
         {"language", &WindowSettings::language, language,
          Docs{{"The language of the window's texts: \"ja\" (Japanese) or \"en\" (English)."},
               "`\"ja\"`: the window's Japanese texts; `\"en\"`: the same screens in English"}},
+        {"redraws_per_second", &WindowSettings::redraws_per_second,
+         setting::ZeroOrNumber{{MIN_REDRAWS_PER_SECOND, MAX_REDRAWS_PER_SECOND}},
+         Docs{{"0, or 5 to 120: how often a second the readings are drawn at most; 0 draws them in every",
+               "frame that changes one. Every change is still sent at once, and the last readings are",
+               "always drawn within one interval. 15 takes about a fifth off a moving frame's run time."},
+              "0, or 5 to 120: the most drawings of the readings a second, the last readings always drawn within one "
+              "interval; every change is still sent in the frame that sees it. 0: every frame that changes a "
+              "reading draws it. 15 takes about a fifth off the run time of a frame with the sticks moving"}},
     });
 }
 

@@ -67,14 +67,25 @@ void ShownScreen::no_gamepad() {
     shown_ = Screen::no_gamepad;
 }
 
-void ShownScreen::pad(const Gamepad& gamepad, bool readings_changed, const BindingStatuses& bindings) {
+void ShownScreen::set_redraw_limit(double per_second) {
+    redraw_interval_ = per_second > 0.0 ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / per_second))
+                                        : Clock::duration::zero();
+}
+
+void ShownScreen::pad(const Gamepad& gamepad, bool readings_changed, const BindingStatuses& bindings,
+                      Clock::time_point now) {
     // Another gamepad is only ever taken after the no-gamepad screen, so an unchanged pad
     // screen is always that of this gamepad.
     const ParameterSets& sets = gamepad.parameter_sets();
     const bool more = sets.any() || gamepad.has_shaped_parameters() || !bindings.bindings.empty() || profile_.has_value();
-    if (shown_ == Screen::pad && !readings_changed && shown_power_ == gamepad.power && shown_sets_ == sets &&
-        shown_more_ == more && shown_bindings_ == bindings.version)
-        return;
+    const bool same_screen = shown_ == Screen::pad && shown_power_ == gamepad.power && shown_sets_ == sets &&
+                             shown_more_ == more && shown_bindings_ == bindings.version;
+    readings_pending_ = readings_pending_ || readings_changed;
+    if (same_screen && !readings_pending_) return;
+    // Readings wait for the interval's end; anything else is drawn at once, readings and all.
+    if (same_screen && now < last_pad_ + redraw_interval_) return;
+    readings_pending_ = false;
+    last_pad_ = now;
     if (!more) sets_page_ = false;
     if (sets_page_) {
         showParameterSets(screen_, gamepad, language_, bindings.bindings, profile_);

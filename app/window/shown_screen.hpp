@@ -11,6 +11,7 @@
 #include "window/screens.hpp"
 #include "gamepad/parameter_sets.hpp"
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,13 +30,21 @@ public:
     void connecting(const RecordedError& error);
     /// The no-gamepad screen.
     void no_gamepad();
-    /// The pad screen of `gamepad`; `readings_changed` tells whether its last read changed
-    /// any reading (its power, parameter sets and `bindings` are compared here). While a
-    /// parameter set is on, a parameter is derived or shaped, a binding is in force or the
-    /// settings hold profiles, the pad screen names the key to the page of those values, the
-    /// bindings' states and the profile in force, and that page is shown instead once the
-    /// key has been pressed.
-    void pad(const Gamepad& gamepad, bool readings_changed, const BindingStatuses& bindings = {});
+    using Clock = std::chrono::steady_clock;
+
+    /// The pad screen of `gamepad` at `now`; `readings_changed` tells whether its last read
+    /// changed any reading (its power, parameter sets and `bindings` are compared here).
+    /// While a parameter set is on, a parameter is derived or shaped, a binding is in force
+    /// or the settings hold profiles, the pad screen names the key to the page of those
+    /// values, the bindings' states and the profile in force, and that page is shown instead
+    /// once the key has been pressed. Under a redraw limit, changed readings are drawn at
+    /// most once an interval: those of a call within the interval after the last drawing
+    /// wait for the first call after it, which draws them whatever it is told.
+    void pad(const Gamepad& gamepad, bool readings_changed, const BindingStatuses& bindings = {},
+             Clock::time_point now = {});
+
+    /// Changed readings drawn at most `per_second` times a second; 0, at every call.
+    void set_redraw_limit(double per_second);
 
     /// The key between the pad screen and the page of the sets' values was pressed: the
     /// other one is shown from the next pad screen on. Nothing while that page has nothing.
@@ -79,6 +88,9 @@ private:
     bool shown_more_ = false;    // whether the pad screen shown has more values on the page
     std::uint64_t shown_bindings_ = 0;  // the version of the bindings' states shown
     bool sets_page_ = false;     // the sets' values instead of the inputs
+    Clock::duration redraw_interval_{};  // zero without a limit
+    Clock::time_point last_pad_{};       // when the pad screen was last drawn
+    bool readings_pending_ = false;      // changed since then
 };
 
 }  // namespace vorivaver

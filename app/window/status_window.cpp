@@ -2,6 +2,7 @@
 
 #include "constants.hpp"
 #include "platform/fonts.hpp"
+#include "window/pixel_rows.hpp"
 #include "window/screens.hpp"
 #include "ombrixapi/log.hpp"
 
@@ -25,9 +26,8 @@ bool meet(const SDL_Rect& a, const SDL_Rect& b) {
     return !is_empty(a) && !is_empty(b) && a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
-// Fills `area` with ordinary stores. SDL_FillRect's streaming stores bypass the cache, so the
-// lines drawn over the area just after would fetch it from memory again. Anything but four
-// bytes a pixel at hand is left to SDL.
+// Fills `area` with ordinary stores (pixel_rows.hpp); anything but four bytes a pixel is left
+// to SDL.
 bool fill_with_stores(SDL_Surface& surface, const SDL_Rect& area, Uint32 pixel) {
     if (surface.format->BytesPerPixel != 4 || !surface.pixels) return SDL_FillRect(&surface, &area, pixel) == 0;
     SDL_Rect clipped;
@@ -35,9 +35,7 @@ bool fill_with_stores(SDL_Surface& surface, const SDL_Rect& area, Uint32 pixel) 
     if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) return false;
     for (int y = clipped.y; y < clipped.y + clipped.h; ++y) {
         Uint32* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface.pixels) + y * surface.pitch) + clipped.x;
-        int x = 0;
-        for (; x + 8 <= clipped.w; x += 8) std::fill_n(out + x, 8, pixel);  // in vector stores
-        std::fill_n(out + x, clipped.w - x, pixel);
+        fill_pixels(out, clipped.w, pixel);
     }
     if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
     return true;
@@ -160,6 +158,7 @@ void StatusWindow::present() {
             ShownText& shown = drawing_[kept++];
             if (&shown != &drawing_[i]) std::swap(shown, drawing_[i]);
             shown.area = {shown.placed.x, shown.placed.y, line->width(), line->height()};
+            shown.composed = line->composed();
             drawing_lines_.push_back(line);
         }
         drawing_.resize(kept);
@@ -194,7 +193,8 @@ void StatusWindow::check_drawing(bool succeeded, const char* step) {
 // The areas of texts that went or changed are cleared, and the texts that came or changed
 // are drawn. An unchanged text whose area meets a cleared one is cleared and drawn again
 // whole (a blend over its own pixels would thicken its edges), which may reach further
-// texts in turn.
+// texts in turn. A text from glyphs that takes the place of one on the same head, where
+// neither meets any other text, is repainted glyph by glyph instead (a reading that moves).
 bool StatusWindow::find_changes(const std::vector<ShownText>& screen) {
     // A screen lists its texts in the same order at every call: a text is looked for at its
     // own place first.
@@ -206,20 +206,30 @@ bool StatusWindow::find_changes(const std::vector<ShownText>& screen) {
         if (index < screen.size() && screen[index].placed == placed) return true;
         return std::any_of(screen.begin(), screen.end(), [&](const ShownText& now) { return now.placed == placed; });
     };
-    cleared_.clear();
-    for (std::size_t i = 0; i < shown_.size(); ++i)
-        if (!shown_now(i, shown_[i].placed)) cleared_.push_back(shown_[i].area);
-    went_ = cleared_.size();
+    went_.assign(shown_.size(), false);
+    bool any = false;
+    for (std::size_t i = 0; i < shown_.size(); ++i) {
+        went_[i] = !shown_now(i, shown_[i].placed);
+        any = any || went_[i];
+    }
     to_draw_.assign(screen.size(), false);
     for (std::size_t i = 0; i < screen.size(); ++i) {
         to_draw_[i] = !shown_before(i, screen[i].placed);
-        if (to_draw_[i]) cleared_.push_back(screen[i].area);
+        any = any || to_draw_[i];
     }
-    if (cleared_.empty()) return false;
-    for (bool grew = true; grew;) {
+    if (!any) return false;
+    find_glyph_repaints(screen);
+
+    cleared_.clear();
+    for (std::size_t i = 0; i < shown_.size(); ++i)
+        if (went_[i]) cleared_.push_back(shown_[i].area);
+    went_areas_ = cleared_.size();
+    for (std::size_t i = 0; i < screen.size(); ++i)
+        if (to_draw_[i]) cleared_.push_back(screen[i].area);
+    for (bool grew = !cleared_.empty(); grew;) {
         grew = false;
         for (std::size_t i = 0; i < screen.size(); ++i) {
-            if (to_draw_[i]) continue;
+            if (to_draw_[i] || repainted_[i]) continue;
             const bool touched = std::any_of(cleared_.begin(), cleared_.end(),
                                              [&](const SDL_Rect& area) { return meet(area, screen[i].area); });
             if (!touched) continue;
@@ -231,10 +241,41 @@ bool StatusWindow::find_changes(const std::vector<ShownText>& screen) {
     return true;
 }
 
-// Only the cleared areas are sent on to the window system. A line composed from glyphs writes
-// every pixel of its area, so that area is filled only where no such line of the same place
-// covers it: the strip that a longer text which went leaves beyond the shorter one now drawn
-// there, say. Lines rendered whole are blended, so their areas are filled first.
+// A pair is taken out of the clearing and drawing: where its two areas lie nothing else lies,
+// before or after, so nothing else is drawn there and it touches nothing.
+void StatusWindow::find_glyph_repaints(const std::vector<ShownText>& screen) {
+    repainted_.assign(screen.size(), false);
+    const std::size_t pairs = std::min(screen.size(), shown_.size());
+    for (std::size_t i = 0; i < pairs; ++i) {
+        const ShownText& before = shown_[i];
+        const ShownText& after = screen[i];
+        if (!to_draw_[i] || !went_[i] || before.placed.x != after.placed.x || before.placed.y != after.placed.y ||
+            !GlyphCache::can_repaint(before.composed, after.composed)) {
+            continue;
+        }
+        const SDL_Rect reach{after.area.x, after.area.y, std::max(before.area.w, after.area.w), after.area.h};
+        // Most texts lie in other rows: their rows are told first.
+        const int top = reach.y;
+        const int bottom = reach.y + reach.h;
+        const auto elsewhere = [&](const std::vector<ShownText>& texts) {
+            for (std::size_t k = 0; k < texts.size(); ++k) {
+                const SDL_Rect& area = texts[k].area;
+                if (area.y < bottom && top < area.y + area.h && k != i && meet(reach, area)) return true;
+            }
+            return false;
+        };
+        if (elsewhere(screen) || elsewhere(shown_)) continue;
+        repainted_[i] = true;
+        to_draw_[i] = false;
+        went_[i] = false;
+    }
+}
+
+// Only the cleared and repainted areas are sent on to the window system. A line composed
+// from glyphs writes every pixel of its area, so that area is filled only where no such line
+// of the same place covers it: the strip that a longer text which went leaves beyond the
+// shorter one now drawn there, say. Lines rendered whole are blended, so their areas are
+// filled first.
 void StatusWindow::paint_changes(const std::vector<ShownText>& screen, const std::vector<const TextCache::Line*>& lines) {
     const SDL_Rect whole{0, 0, surface_->w, surface_->h};
     visible_.clear();
@@ -246,12 +287,17 @@ void StatusWindow::paint_changes(const std::vector<ShownText>& screen, const std
     const auto fill = [&](const SDL_Rect& area) {
         check_drawing(fill_with_stores(*surface_, area, background), "filling the background");
     };
-    for (std::size_t k = 0; k < went_; ++k) fill(uncovered_part(cleared_[k], screen, lines));
+    for (std::size_t k = 0; k < went_areas_; ++k) fill(uncovered_part(cleared_[k], screen, lines));
     for (std::size_t i = 0; i < screen.size(); ++i)
         if (to_draw_[i] && !lines[i]->paints_whole_area()) fill(screen[i].area);
     for (std::size_t i = 0; i < screen.size(); ++i) {
-        if (to_draw_[i])
-            check_drawing(lines_.draw(*lines[i], *surface_, screen[i].area.x, screen[i].area.y), "drawing a line");
+        const ShownText& text = screen[i];
+        if (to_draw_[i]) check_drawing(lines_.draw(*lines[i], *surface_, text.area.x, text.area.y), "drawing a line");
+        if (repainted_[i]) {
+            const bool repainted = lines_.repaint(shown_[i].composed, shown_[i].placed.text, *lines[i], *surface_,
+                                                  text.area.x, text.area.y, visible_);
+            check_drawing(repainted, "drawing a line");
+        }
     }
     if (!visible_.empty()) {
         const int updated = SDL_UpdateWindowSurfaceRects(window_.get(), visible_.data(), static_cast<int>(visible_.size()));

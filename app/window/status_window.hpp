@@ -85,13 +85,16 @@ private:
     struct ShownText {
         PlacedText placed;
         SDL_Rect area;
+        GlyphCache::ComposedLine composed;  // its head null for a line rendered whole
     };
 
     void repaint_all(const std::vector<ShownText>& screen, const std::vector<const TextCache::Line*>& lines);
     // Of the screen and what the window shows: the areas that change (`cleared_`, filled
-    // unless a line from glyphs paints them) and the texts to draw (`to_draw_`); false when
-    // the screen changes nothing.
+    // unless a line from glyphs paints them), the texts to draw (`to_draw_`) and those to
+    // repaint glyph by glyph over the text they replace (`repainted_`); false when the
+    // screen changes nothing.
     bool find_changes(const std::vector<ShownText>& screen);
+    void find_glyph_repaints(const std::vector<ShownText>& screen);
     void paint_changes(const std::vector<ShownText>& screen, const std::vector<const TextCache::Line*>& lines);
     SDL_Rect uncovered_part(const SDL_Rect& area, const std::vector<ShownText>& screen,
                             const std::vector<const TextCache::Line*>& lines) const;
@@ -114,9 +117,11 @@ private:
     bool repaint_all_ = true;
     bool drawing_failure_logged_ = false;
     // Finding and painting the changes: kept between screens, so that a screen allocates nothing.
-    std::vector<SDL_Rect> cleared_;  // its first `went_` the areas of texts that went
-    std::size_t went_ = 0;
-    std::vector<bool> to_draw_;
+    std::vector<SDL_Rect> cleared_;  // its first `went_areas_` the areas of texts that went
+    std::size_t went_areas_ = 0;
+    std::vector<bool> went_;       // by text shown
+    std::vector<bool> to_draw_;    // by text of the screen
+    std::vector<bool> repainted_;  // by text of the screen
     std::vector<SDL_Rect> visible_;
 };
 

@@ -34,18 +34,20 @@ public:
     /// A line ready to draw with `draw`: rendered whole, or composed from glyphs.
     class Line {
     public:
-        int width() const { return surface_ ? surface_->w : glyphs_.width; }
-        int height() const { return surface_ ? surface_->h : glyphs_.height; }
+        int width() const { return surface_ ? surface_->w : composed_.width; }
+        int height() const { return surface_ ? surface_->h : composed_.height; }
         /// Whether drawing the line writes every pixel of its area (a line composed from
         /// glyphs), so that nothing under it needs clearing first; a rendered line is blended
         /// onto what is there.
-        bool paints_whole_area() const { return from_glyphs_; }
+        bool paints_whole_area() const { return composed_.head != nullptr; }
+        /// How the line is composed from glyphs; its head is null for a rendered line.
+        const GlyphCache::ComposedLine& composed() const { return composed_; }
 
     private:
         friend class TextCache;
-        Surface surface_;              // rendered
-        GlyphCache::Coverage glyphs_;  // or composed from glyphs, painted when drawn
-        bool from_glyphs_ = false;
+        Surface surface_;                   // rendered
+        GlyphCache::ComposedLine composed_;  // or composed from glyphs, painted when drawn
+        std::string_view text_;             // its key in the cache
         std::uint64_t last_used_ = 0;
     };
 
@@ -67,6 +69,13 @@ public:
     /// False when SDL failed (its reason in SDL_GetError).
     bool draw(const Line& line, SDL_Surface& target, int x, int y);
 
+    /// Where `target` shows `before_text` composed from glyphs as `before` at (x, y), draws
+    /// `after` there, a line composed on the same head (GlyphCache::can_repaint), painting
+    /// only the pixels whose glyphs differ; the areas painted are added to `painted`. False
+    /// when SDL failed (its reason in SDL_GetError).
+    bool repaint(const GlyphCache::ComposedLine& before, std::string_view before_text, const Line& after,
+                 SDL_Surface& target, int x, int y, std::vector<SDL_Rect>& painted);
+
     /// Marks the end of a screen call and drops the lines not used recently, so readings
     /// that change at every call do not pile up.
     void end_call();
@@ -80,9 +89,6 @@ private:
     std::uint64_t call_ = 0;
     TextMap<Line> lines_;
     std::optional<GlyphCache> glyphs_;  // none for whole lines
-    // Buffers of dropped lines from glyphs, for the lines that come: a reading that changes
-    // at every call is composed over the buffer of the one it replaces, without allocating.
-    std::vector<std::vector<Uint8>> spare_buffers_;
 };
 
 }  // namespace vorivaver

@@ -53,9 +53,16 @@ void Gamepad::update() {
     read_inputs();
     read_sets(true);
     shaping_.read([this](const ParameterRef& ref) { return unshaped_value(ref); });
+    set_since_read_ = false;
+}
+
+bool Gamepad::still_moving() const {
+    const auto moved = [](const IntPair& ball) { return ball != IntPair{0, 0}; };
+    return set_since_read_ || motion_ || shaping_.ramping() || std::any_of(balls.begin(), balls.end(), moved);
 }
 
 void Gamepad::set_dead_zones(DeadZones zones) {
+    set_since_read_ = true;
     dead_zones_ = std::move(zones);
     plan_dead_zones();
 }

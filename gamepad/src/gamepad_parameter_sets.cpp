@@ -24,6 +24,7 @@ void turn(std::optional<Set>& set, bool on, const Shaping& shaping, std::vector<
 }  // namespace
 
 std::vector<ombrixapi::LiveParameterValue> Gamepad::set_parameter_sets(ParameterSets sets) {
+    set_since_read_ = true;
     std::vector<ombrixapi::LiveParameterValue> resting;
     turn(standard_, sets.standard, shaping_, resting, [&](auto& set) {
         set.emplace(*js);

@@ -40,6 +40,7 @@ auto& input_ids(Ids& ids, const ParameterRef& ref) {
 
 std::vector<ombrixapi::LiveParameterValue> Gamepad::set_shaping(ShapingSettings shaping,
                                                                 std::chrono::duration<double> frame) {
+    set_since_read_ = true;
     shaping_settings_ = std::move(shaping);
     frame_seconds_ = frame.count();
     return plan_shaping(true);

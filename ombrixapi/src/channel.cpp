@@ -34,6 +34,7 @@ struct Outgoing {
     WaitPtr wait;
     std::string text;
     bool is_close = false;
+    bool reusable_text = false;  // the buffer goes back for the next SetLiveParameterValues
 };
 
 // Everything runs on the thread of the client's event loop and completes through callbacks:
@@ -58,6 +59,24 @@ public:
                 self->start_exchange(std::move(completion), std::move(text));
             },
             asio::use_awaitable, std::move(text));
+    }
+
+    asio::awaitable<object> exchange_live_values(std::string text, LiveValuesRequest request) override {
+        return asio::async_initiate<const asio::use_awaitable_t<>&, Signature>(
+            [self = shared_from_this()](AwaitingCaller caller, std::string text, LiveValuesRequest request) {
+                LiveValuesCompletion completion(std::move(caller), std::move(request));
+                auto executor = completion.get_executor();
+                self->watch_deadline(executor);
+                self->queue(Wait::start(std::move(completion), self->spare_live_wait_), std::move(text), true,
+                            std::move(executor));
+            },
+            asio::use_awaitable, std::move(text), std::move(request));
+    }
+
+    std::string reusable_text() override {
+        std::string text = std::exchange(spare_text_, std::string());
+        text.clear();
+        return text;
     }
 
     asio::awaitable<object> next_event() override {
@@ -106,23 +125,31 @@ private:
     template <typename CompletionHandler>
     WaitPtr start_wait(CompletionHandler completion) {
         auto executor = asio::get_associated_executor(completion);
+        watch_deadline(executor);
+        return Wait::start(std::move(executor), std::move(completion));
+    }
+
+    // The deadline's timer is made on the executor of the first wait.
+    void watch_deadline(const asio::any_io_executor& executor) {
         if (!timer_) {
             timer_.emplace(executor);
             LoopShutdown::enrol(executor, weak_from_this());
         }
         if (deadline_ != Clock::time_point::max()) arm_deadline();
-        return Wait::start(std::move(executor), std::move(completion));
     }
 
     template <typename CompletionHandler>
     void start_exchange(CompletionHandler completion, std::string text) {
         auto executor = asio::get_associated_executor(completion);
-        WaitPtr wait = start_wait(std::move(completion));
+        queue(start_wait(std::move(completion)), std::move(text), false, std::move(executor));
+    }
+
+    void queue(WaitPtr wait, std::string text, bool reusable_text, asio::any_io_executor executor) {
         if (line_.ended() || abandoned_) {
             wait->settle_later(line_.ended());
             return;
         }
-        outgoing_.push_back({std::move(wait), std::move(text)});
+        outgoing_.push_back({std::move(wait), std::move(text), false, reusable_text});
         if (state_ == State::fresh) {
             open(std::move(executor));
         } else if (state_ == State::open) {
@@ -198,6 +225,7 @@ private:
         Outgoing sent = std::move(outgoing_.front());
         outgoing_.pop_front();
         write_next();
+        if (sent.reusable_text && sent.text.capacity() > spare_text_.capacity()) spare_text_ = std::move(sent.text);
         if (error) {
             sent.wait->settle(transport_failure(error, "write", closed_cleanly_));
         } else {
@@ -250,9 +278,18 @@ private:
             return;
         }
         const auto data = buffer_.cdata();
+        const std::string_view text(static_cast<const char*>(data.data()), data.size());
+        // The reply to a SetLiveParameterValues is almost always plain: it is told from its
+        // text alone, without a JSON tree.
+        if (line_.next_takes_plain_response() && is_plain_response(text)) {
+            buffer_.consume(size);
+            read_next();
+            line_.receive_plain_response();
+            return;
+        }
         std::optional<InboundMessage> message;
         try {
-            message = read_message({static_cast<const char*>(data.data()), data.size()});
+            message = read_message(text);
         } catch (const UnreadableMessage& unreadable) {
             end_reader(unreadable.what(), std::make_exception_ptr(WebSocketError(std::string("read: ") + unreadable.what())));
             return;
@@ -316,6 +353,8 @@ private:
     bool overflowed_ = false;  // a queue of the reply line was full: the connection failed
     std::deque<Outgoing> outgoing_;  // not yet written, in request order
     ReplyLine line_;
+    std::string spare_text_;  // for the next SetLiveParameterValues
+    WaitPtr spare_live_wait_;
     std::optional<asio::steady_timer> timer_;
     bool timer_waiting_ = false;
     Clock::time_point deadline_ = Clock::time_point::max();

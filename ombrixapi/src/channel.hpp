@@ -3,6 +3,7 @@
 // reader, the line of requests waiting for replies and the client's deadline. Only
 // channel.cpp knows Beast; everything else sees this interface.
 
+#include "live_values_exchange.hpp"
 #include "ombrixapi/address_order.hpp"
 
 #include <boost/asio/awaitable.hpp>
@@ -29,6 +30,16 @@ public:
     /// Opens the connection when needed, writes `text` as one text message and returns
     /// the reply ("Response" or "Error" object) paired with it by order.
     virtual boost::asio::awaitable<boost::json::object> exchange(std::string text) = 0;
+    /// As `exchange`, for the SetLiveParameterValues a plugin may send at every frame,
+    /// `text` written from `reusable_text()`: returns what the operation does (the reply's
+    /// Data, or the error kind of an "Error" reply), read when the reply arrives, with no
+    /// coroutine or type-erased handler of its own, and a plain "Response" read without
+    /// its JSON tree.
+    virtual boost::asio::awaitable<boost::json::object> exchange_live_values(std::string text,
+                                                                           LiveValuesRequest request) = 0;
+    /// An empty buffer for a request's text: the one the last SetLiveParameterValues was
+    /// written from, with its room.
+    virtual std::string reusable_text() = 0;
     /// The oldest event, waiting for one when none is queued.
     virtual boost::asio::awaitable<boost::json::object> next_event() = 0;
     /// Normal closing handshake (1000), waited for; nothing when not open or closed.

@@ -36,34 +36,6 @@ BuiltRequest build_request(std::string method, object data) {
     return request;
 }
 
-std::string request_text(const LiveValuesRequest& request) {
-    std::string text = request_text_head("SetLiveParameterValues");
-    text += R"({"LiveParameterValues": [)";
-    for (std::size_t i = 0; i < request.values.size(); ++i) {
-        text += i == 0 ? R"({"Id": )" : R"(, {"Id": )";
-        append_json_string(text, request.values[i].id);
-        text += R"(, "Value": )";
-        append_json_number(text, request.values[i].value);
-        text += '}';
-    }
-    text += R"(], "ModelId": )";
-    if (request.model_id) {
-        append_json_string(text, *request.model_id);
-    } else {
-        text += "null";
-    }
-    text += "}}";
-    return text;
-}
-
-object request_object(const LiveValuesRequest& request) {
-    object data;
-    data.reserve(2);
-    data.emplace("LiveParameterValues", record_array(request.values));
-    data.emplace("ModelId", text_or_null(request.model_id));
-    return request_message("SetLiveParameterValues", std::move(data));
-}
-
 void log_sending(const object& request) { log_line("Sending request: " + masked_text(request)); }
 
 void log_received(const object& reply) {

@@ -7,6 +7,7 @@
 // the arguments.
 
 #include "channel.hpp"
+#include "live_values_exchange.hpp"
 #include "ombrixapi/json_text.hpp"
 #include "ombrixapi/log.hpp"
 #include "ombrixapi/records.hpp"
@@ -34,17 +35,6 @@ struct BuiltRequest {
 /// {"oSPlugin": "1.0.1", "Type": "Request", "Method": method, "Data": data}, and its text.
 BuiltRequest build_request(std::string method, boost::json::object data);
 
-/// A SetLiveParameterValues request, which a plugin may send at every frame: only its text
-/// is written, and the object is built from these only when a debug line or an error
-/// reply needs it.
-struct LiveValuesRequest {
-    std::vector<ParameterValue> values;
-    std::optional<std::string> model_id;
-};
-/// The request's wire text, written without a JSON tree.
-std::string request_text(const LiveValuesRequest& request);
-/// The request as an object.
-boost::json::object request_object(const LiveValuesRequest& request);
 /// The request object an operation built.
 inline const boost::json::object& request_object(const boost::json::object& message) { return message; }
 

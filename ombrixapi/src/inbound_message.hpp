@@ -34,4 +34,10 @@ struct InboundMessage {
 /// Parses and sorts one message. Throws UnreadableMessage.
 InboundMessage read_message(std::string_view text);
 
+/// Whether `text` is a message that read_message would sort as a reply, its "Type"
+/// "Response", with a "Data" that is empty, null or missing: what a request that sets
+/// values gets, told without building its JSON tree. False for anything else, however it
+/// would be read (an error, an event, or text that is no message at all).
+bool is_plain_response(std::string_view text);
+
 }  // namespace ombrixapi::detail

@@ -23,12 +23,15 @@ OmbrixRequest::awaitable<object> OmbrixRequest::insert_live_parameter(std::strin
 }
 
 // A plugin that follows a device sends this at every frame, so it is written straight to
-// text; the same request as a JSON tree is built only for a debug line or an error reply.
+// text, into the buffer of the one before, and its reply read where it arrives; the same
+// request as a JSON tree is built only for a debug line or an error reply.
 OmbrixRequest::awaitable<object> OmbrixRequest::set_live_parameter_values(
     std::vector<LiveParameterValue> live_parameter_values, std::optional<std::string> model_id) {
     LiveValuesRequest request{std::move(live_parameter_values), std::move(model_id)};
-    std::string text = request_text(request);
-    return exchange<object>(channel_, debug_, std::move(text), std::move(request), &whole_reply, {});
+    std::string text = channel_->reusable_text();
+    append_request_text(text, request);
+    if (debug_) return exchange<object>(channel_, true, std::move(text), std::move(request), &whole_reply, {});
+    return channel_->exchange_live_values(std::move(text), std::move(request));
 }
 
 OmbrixRequest::awaitable<object> OmbrixRequest::set_live_parameter_value(std::string id, Number value,

@@ -24,40 +24,71 @@ typename Queue::value_type pop_front(Queue& queue) {
 
 WaitPtr Wait::start(asio::any_io_executor executor, Completion completion) {
     auto wait = std::make_shared<Wait>(std::move(executor), std::move(completion));
-    auto slot = asio::get_associated_cancellation_slot(wait->completion_);
-    if (slot.is_connected()) {
-        wait->slot_ = slot;
-        slot.assign([weak = std::weak_ptr<Wait>(wait)](asio::cancellation_type) {
-            // Called inside the canceller's own code: the caller completes later.
-            if (auto self = weak.lock()) {
-                self->give_up(std::make_exception_ptr(boost::system::system_error(asio::error::operation_aborted)),
-                              false);
-            }
-        });
-    }
+    wait->watch_cancellation(wait, asio::get_associated_cancellation_slot(wait->completion_));
     return wait;
+}
+
+WaitPtr Wait::start(LiveValuesCompletion completion, WaitPtr& spare) {
+    if (spare && spare.use_count() == 1 && spare->settled()) {
+        spare->executor_ = completion.get_executor();
+        spare->live_completion_.emplace(std::move(completion));
+        spare->given_up_ = false;
+        spare->slot_ = {};
+    } else {
+        spare = std::make_shared<Wait>(std::move(completion));
+    }
+    spare->watch_cancellation(spare, spare->live_completion_->get_cancellation_slot());
+    return spare;
 }
 
 Wait::Wait(asio::any_io_executor executor, Completion completion)
     : executor_(std::move(executor)), completion_(std::move(completion)) {}
 
+Wait::Wait(LiveValuesCompletion completion)
+    : executor_(completion.get_executor()), live_completion_(std::move(completion)) {}
+
+void Wait::watch_cancellation(const std::shared_ptr<Wait>& self, asio::cancellation_slot slot) {
+    if (!slot.is_connected()) return;
+    slot_ = slot;
+    slot.assign([weak = std::weak_ptr<Wait>(self)](asio::cancellation_type) {
+        // Called inside the canceller's own code: the caller completes later.
+        if (auto wait = weak.lock()) {
+            wait->give_up(std::make_exception_ptr(boost::system::system_error(asio::error::operation_aborted)), false);
+        }
+    });
+}
+
 void Wait::settle(std::exception_ptr failure, object reply) {
-    if (!completion_) return;
+    if (settled()) return;
     if (slot_.is_connected()) slot_.clear();
+    if (live_completion_) {
+        LiveValuesCompletion completion = std::move(*live_completion_);
+        live_completion_.reset();
+        std::move(completion)(std::move(failure), std::move(reply));
+        return;
+    }
     Completion completion = std::move(completion_);
     completion_ = nullptr;
     std::move(completion)(std::move(failure), std::move(reply));
 }
 
 void Wait::settle_later(std::exception_ptr failure, object reply) {
-    if (!completion_) return;
+    if (settled()) return;
     // The slot is cleared only when the completion runs: this may be called from inside the
     // slot's own cancellation handler.
-    asio::post(executor_, [completion = std::move(completion_), slot = slot_, failure = std::move(failure),
-                           reply = std::move(reply)]() mutable {
-        if (slot.is_connected()) slot.clear();
-        std::move(completion)(std::move(failure), std::move(reply));
-    });
+    const auto later = [this, &failure, &reply](auto completion) {
+        asio::post(executor_, [completion = std::move(completion), slot = slot_, failure = std::move(failure),
+                               reply = std::move(reply)]() mutable {
+            if (slot.is_connected()) slot.clear();
+            std::move(completion)(std::move(failure), std::move(reply));
+        });
+    };
+    if (live_completion_) {
+        later(std::move(*live_completion_));
+        live_completion_.reset();
+        return;
+    }
+    later(std::move(completion_));
     completion_ = nullptr;
 }
 
@@ -74,6 +105,7 @@ void Wait::give_up(std::exception_ptr why, bool now) {
 void Wait::drop() {
     if (slot_.is_connected()) slot_.clear();
     completion_ = nullptr;
+    live_completion_.reset();
 }
 
 void ReplyLine::enrol(const WaitPtr& request) {
@@ -84,6 +116,15 @@ void ReplyLine::enrol(const WaitPtr& request) {
     } else {
         requests_.push_back(request);
     }
+}
+
+bool ReplyLine::next_takes_plain_response() const {
+    return !requests_.empty() && (requests_.front()->takes_plain_response() || requests_.front()->settled());
+}
+
+void ReplyLine::receive_plain_response() {
+    // One that gave up is already settled: the reply is dropped here.
+    pop_front(requests_)->settle(nullptr, {});
 }
 
 std::optional<std::string> ReplyLine::receive(InboundMessage message) {

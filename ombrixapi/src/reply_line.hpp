@@ -5,6 +5,7 @@
 // with any sequence of messages.
 
 #include "inbound_message.hpp"
+#include "live_values_exchange.hpp"
 
 #include <boost/asio/any_completion_handler.hpp>
 #include <boost/asio/any_io_executor.hpp>
@@ -25,15 +26,26 @@ using Completion = boost::asio::any_completion_handler<void(std::exception_ptr, 
 /// One caller waiting for an object, settled exactly once. A caller can give up (its
 /// operation is cancelled, or the client's deadline passes); a request that gave up keeps
 /// its place in the line, so that the reply meant for it is taken and dropped.
+///
+/// The caller of a SetLiveParameterValues (which a plugin may send at every frame) is kept
+/// as it is, not type-erased, and the Wait that served one serves the next.
 class Wait {
 public:
     /// Takes over `completion`; a cancellation of the caller's operation makes it give up.
     static std::shared_ptr<Wait> start(boost::asio::any_io_executor executor, Completion completion);
+    /// The same for the caller of a SetLiveParameterValues, in `spare` when it waits for
+    /// nobody and nothing else holds it (else in a new Wait, which then becomes `spare`).
+    static std::shared_ptr<Wait> start(LiveValuesCompletion completion, std::shared_ptr<Wait>& spare);
 
     Wait(boost::asio::any_io_executor executor, Completion completion);
+    explicit Wait(LiveValuesCompletion completion);
 
-    bool settled() const { return !completion_; }
+    bool settled() const { return !completion_ && !live_completion_; }
     bool given_up() const { return given_up_; }
+    /// Whether the caller takes a plain "Response" without its JSON tree (`settle` with an
+    /// empty object stands for it): the caller of a SetLiveParameterValues, which reads
+    /// nothing of such a reply but its empty Data.
+    bool takes_plain_response() const { return live_completion_.has_value(); }
 
     /// Completes the caller now, from the handler that is running (never from the start of
     /// the caller's own operation, which must not complete inside its initiation).
@@ -47,8 +59,11 @@ public:
     void drop();
 
 private:
+    void watch_cancellation(const std::shared_ptr<Wait>& self, boost::asio::cancellation_slot slot);
+
     boost::asio::any_io_executor executor_;
-    Completion completion_;
+    Completion completion_;                                 // any caller, or
+    std::optional<LiveValuesCompletion> live_completion_;  // that of a SetLiveParameterValues
     boost::asio::cancellation_slot slot_;
     bool given_up_ = false;
 };
@@ -59,6 +74,12 @@ public:
     /// A request whose message has been written: it takes the oldest unclaimed reply, or
     /// waits in line for the next one. Once the line has ended it fails at once.
     void enrol(const WaitPtr& request);
+    /// Whether the reply read next goes to a request in line that takes a plain "Response"
+    /// without its JSON tree (see Wait::takes_plain_response).
+    bool next_takes_plain_response() const;
+    /// A plain "Response" (is_plain_response) settles the oldest request in line, which takes
+    /// one (next_takes_plain_response), without the reply's JSON tree.
+    void receive_plain_response();
     /// A reply settles the oldest request in line (one that gave up drops it), or waits for
     /// the next request to enrol; an event settles the oldest event wait or joins the queue.
     /// Returns why the message could not be kept when a queue is full (`MAX_UNREAD_EVENTS`,

@@ -15,15 +15,13 @@ boost::json::object request_message(std::string method, boost::json::object data
     return request;
 }
 
-std::string request_text_head(std::string_view method) {
-    std::string text;
-    text.reserve(2048);  // one allocation for the whole request
+void append_request_head(std::string& text, std::string_view method) {
+    text.reserve(text.size() + 2048);  // one allocation for the whole request, or none in a buffer used before
     text += R"({"oSPlugin": )";
     append_json_string(text, PROTOCOL_VERSION);
     text += R"(, "Type": "Request", "Method": )";
     append_json_string(text, method);
     text += R"(, "Data": )";
-    return text;
 }
 
 }  // namespace ombrixapi::detail

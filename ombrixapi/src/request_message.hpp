@@ -12,8 +12,8 @@ namespace ombrixapi::detail {
 /// The request as a JSON object, its keys in the order above.
 boost::json::object request_message(std::string method, boost::json::object data);
 
-/// The request's wire text up to its Data: append the Data's text and a closing '}' to
-/// have what `to_json_text(request_message(...))` writes.
-std::string request_text_head(std::string_view method);
+/// Appends the request's wire text up to its Data to `text`: append the Data's text and a
+/// closing '}' to have what `to_json_text(request_message(...))` writes.
+void append_request_head(std::string& text, std::string_view method);
 
 }  // namespace ombrixapi::detail

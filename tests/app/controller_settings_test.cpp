@@ -3,6 +3,7 @@
 // on and off, and a refused file shown in the window's title, all taken in while running.
 #include "settings_loop_fixture.hpp"
 #include "settings/settings_template.hpp"
+#include "ombrixapi/json_text.hpp"
 
 namespace {
 
@@ -199,6 +200,29 @@ TEST_F(SettingsInTheLoop, ADeadZoneOfATenthLeavesAStickRestingAtFiveHundredthsSi
     ASSERT_TRUE(change_settings("[dead_zone]\nsticks = 0.0\n", read_line()));
     ASSERT_TRUE(run_until([&] { return host->live_parameter_values().at("LStickX") == boost::json::value(1638 / 32767.0); }));
     EXPECT_EQ(host->live_parameter_values().at("Axis 0"), boost::json::value(1638 / 32767.0));
+}
+
+// Five drawings a second at most: readings drawn 200 ms apart at the least, every change still
+// sent in its frame, and the last one drawn once its interval is over.
+TEST_F(SettingsInTheLoop, ARedrawLimitDrawsLessOftenAndAlwaysTheLastReading) {
+    VirtualJoystick xbox(XBOX);
+    start("[window]\nredraws_per_second = 5\n");
+    ASSERT_TRUE(run_until_bridging());
+    const std::size_t sends = count("SetLiveParameterValues");
+    const std::size_t screens = static_cast<std::size_t>(std::count(screen.steps.begin(), screen.steps.end(), 'F'));
+    const auto started = std::chrono::steady_clock::now();
+    constexpr int CHANGES = 30;
+    for (int i = 1; i <= CHANGES; ++i) {
+        xbox.set_axis(0, static_cast<std::int16_t>(1000 * i));
+        ASSERT_TRUE(run_frames(2));  // sent in the frame that sees it, or the next: apart from the one after
+    }
+    ASSERT_TRUE(run_until([&] { return count("SetLiveParameterValues") == sends + CHANGES; }))
+        << "one change list a change";
+    const std::string last = "Axis 0: " + ombrixapi::format_real(vorivaver::scale_axis(1000 * CHANGES));
+    ASSERT_TRUE(run_until([&] { return screen_shows(last, 10, 55); }));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const auto drawn = static_cast<std::size_t>(std::count(screen.steps.begin(), screen.steps.end(), 'F')) - screens;
+    EXPECT_LE(static_cast<double>(drawn), seconds * 5 + 1) << "pad screens, over " << seconds << " s";
 }
 
 TEST_F(SettingsInTheLoop, AParameterSetTurnedOnIsInsertedAndShownAndTurnedOffRests) {

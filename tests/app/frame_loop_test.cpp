@@ -59,6 +59,25 @@ TEST_F(FrameLoop, SendsAButtonPressInTheFrameItIsSeenThenStartsItsMotions) {
     EXPECT_EQ(texts_after(before, "StartMotion").size(), static_cast<std::size_t>(top));
 }
 
+// A frame at rest reads nothing of the controller: SDL's events of it say when it changed.
+TEST_F(FrameLoop, AChangeAfterALongRestIsSentInTheFrameItIsSeen) {
+    VirtualJoystick pad(XBOX);
+    start_host();
+    start_loop();
+    ASSERT_TRUE(run_until_bridging());
+    const std::size_t sends = count("SetLiveParameterValues");
+    ASSERT_TRUE(run_frames(100));
+    EXPECT_EQ(count("SetLiveParameterValues"), sends);
+
+    for (const std::int16_t raw : {12345, -20000}) {
+        const std::uint64_t seen_in = loop->frames();
+        pad.set_axis(2, raw);
+        ASSERT_TRUE(run_until([&] { return value_of(*host, "LTrigger") == boost::json::value(vorivaver::scale_axis(raw)); }));
+        EXPECT_LE(loop->frames(), seen_in + 1) << "sent in the frame that saw it, or the next when seen after its read";
+        ASSERT_TRUE(run_frames(50));
+    }
+}
+
 TEST_F(FrameLoop, EveryNewClientInsertsTheDefinitionsAndSendsTheWholeState) {
     VirtualJoystick pad(XBOX);
     pad.set_axis(1, -32768);  // held since before the start: no change for the loop to see
@@ -432,6 +451,19 @@ TEST_F(FrameLoop, AtRestNothingIsDrawnUntilTheWindowMayHaveLostItsPicture) {
 
     pad.set_axis(0, 100);
     ASSERT_TRUE(run_until([&] { return screen_shows("Axis 0: " + ombrixapi::format_real(100 / 32767.0), 10, 55); }));
+}
+
+// The loop sets SDL's event filter, which drops whatever is queued: a window closed before
+// the loop begins still ends it.
+TEST_F(FrameLoop, AQuitQueuedBeforeTheLoopBeginsStillEndsIt) {
+    start_host();
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 1) << SDL_GetError();
+    start_loop();
+    ASSERT_TRUE(run_until([&] { return loop_ended; }));
+    EXPECT_FALSE(loop_failure);
+    EXPECT_EQ(loop->frames(), 1u);
 }
 
 TEST_F(FrameLoop, EndsAtOnceOnAQuitEventEvenWhileConnecting) {

@@ -84,6 +84,16 @@ TEST_F(ShapingInTheLoop, ADerivedParameterAndAShapedRangeArriveAtTheHost) {
     EXPECT_EQ(value("Pull"), boost::json::value(0));
 }
 
+// The press is the controller's only change: the frames after it, at rest, move the ramp on.
+TEST_F(ShapingInTheLoop, ARampGoesOnToItsValueWhileThePadRests) {
+    VirtualJoystick pad({.name = "Xbox 360 Controller", .axes = 6, .buttons = 11, .hats = 1});
+    start("[shape.\"Button 0\"]\nramp = 0.2\n");
+    ASSERT_TRUE(run_until_bridging());
+    pad.set_button(0, 1);
+    ASSERT_TRUE(host_holds("Button 0", boost::json::value(1.0)));
+    EXPECT_EQ(value("RButtonBottom"), boost::json::value(1)) << "the profile's id, unshaped, at once";
+}
+
 TEST_F(ShapingInTheLoop, MistakesAreLoggedOnceAndTheRestApplies) {
     VirtualJoystick pad({.name = "Xbox 360 Controller", .axes = 6, .buttons = 11, .hats = 1});
     start(R"([shape."PadA"]

@@ -71,6 +71,17 @@ TEST_F(GamepadBalls, SameMotionTwiceIsReportedOnceAndStoppingReportsZero) {
     EXPECT_EQ(pad.updated_live_parameter_values(), (Values{whole("BallX 1", 0), whole("BallY 1", 0)}));
 }
 
+TEST_F(GamepadBalls, AMovedBallStillMovesUntilItReadsStill) {
+    pad.update();
+    EXPECT_FALSE(pad.still_moving());
+    balls.move(0, 2, 0);
+    pad.update();
+    EXPECT_TRUE(pad.still_moving()) << "its next read is (0, 0), a change no event announces";
+    pad.update();
+    EXPECT_EQ(pad.updated_live_parameter_values(), (Values{whole("BallX 0", 0), whole("BallY 0", 0)}));
+    EXPECT_FALSE(pad.still_moving());
+}
+
 TEST_F(GamepadBalls, WholeListsCarryBallsLastAsReadOrStill) {
     balls.move(0, 4, -1);
     pad.update();

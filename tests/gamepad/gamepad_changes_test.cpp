@@ -56,6 +56,19 @@ TEST_F(GamepadChanges, FirstListHoldsEveryInputAndAReadWithoutMovementHoldsNone)
     EXPECT_EQ(pad.updated_live_parameter_values(), Values{});
 }
 
+TEST_F(GamepadChanges, DeadZonesOrSetsSetSinceTheLastReadStillMoveIt) {
+    pad.update();
+    EXPECT_FALSE(pad.still_moving()) << "no ball, ramp or motion set";
+    pad.set_dead_zones({.axes = 0.2});
+    EXPECT_TRUE(pad.still_moving());
+    pad.update();
+    EXPECT_FALSE(pad.still_moving());
+    pad.set_parameter_sets({.sticks = true});
+    EXPECT_TRUE(pad.still_moving());
+    pad.update();
+    EXPECT_FALSE(pad.still_moving());
+}
+
 TEST_F(GamepadChanges, ListIsUnchangedUntilTheNextRead) {
     pad.update();
     joystick.set_axis(2, 16000);

@@ -147,6 +147,23 @@ TEST_F(ShapedPad, TheRampMovesAStepAFrameAndASettingsChangeGoesOnFromTheValueSen
     EXPECT_EQ(last(), 0.0);
 }
 
+TEST_F(ShapedPad, ARampStillMovesUntilItArrivesWhateverTheInputsDo) {
+    ShapingSettings shaping;
+    shaping.shapes["Button 0"] = {.ramp = 0.1};  // 0.1 a frame
+    pad.set_shaping(shaping, FRAME);
+    EXPECT_TRUE(pad.still_moving()) << "shapes set since the last read";
+    pad.update();
+    EXPECT_FALSE(pad.still_moving());
+    joystick.set_button(0, 1);
+    int frames = 0;
+    do {
+        pad.update();
+        ++frames;
+    } while (pad.still_moving() && frames < 20);
+    EXPECT_EQ(frames, 10) << "moving until the frame that reaches 1";
+    EXPECT_EQ(real(find_id(pad.shaped_parameter_values(), "Button 0")->value), 1.0);
+}
+
 TEST_F(ShapedPad, AShapeOnAnIdTheControllerLacksDoesNothingAndSaysSoOnce) {
     const auto definitions = pad.live_parameters();
     testsupport::LogCapture log;

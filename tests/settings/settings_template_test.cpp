@@ -43,6 +43,10 @@ const std::string TEMPLATE = R"(# vORivaver's settings. Every setting below is c
 [window]
 # The language of the window's texts: "ja" (Japanese) or "en" (English).
 # language = "ja"
+# 0, or 5 to 120: how often a second the readings are drawn at most; 0 draws them in every
+# frame that changes one. Every change is still sent at once, and the last readings are
+# always drawn within one interval. 15 takes about a fifth off a moving frame's run time.
+# redraws_per_second = 0.0
 
 [parameters]
 # Sets of parameters beyond the controller's raw inputs, each off until set to true.
@@ -218,7 +222,7 @@ std::string uncommented(bool examples, int& settings) {
 TEST(SettingsTemplate, WithEverySettingUncommentedReadsAsTheDefaults) {
     int settings = 0;
     const std::string text = uncommented(false, settings);
-    EXPECT_EQ(settings, 11) << "prefer, ignore, sticks, axes, language, standard, sticks, battery, motion, "
+    EXPECT_EQ(settings, 12) << "prefer, ignore, sticks, axes, language, redraws_per_second, standard, sticks, battery, motion, "
                                "face_button_motions, long_press";
     const auto reading = vorivaver::read_settings(text, Settings{});
     EXPECT_FALSE(reading.syntax_error) << reading.syntax_error->reason;
@@ -233,7 +237,7 @@ TEST(SettingsTemplate, ItsExamplesUncommentedReadAsWhatTheyShow) {
     const auto reading = vorivaver::read_settings(uncommented(true, settings), Settings{});
     EXPECT_FALSE(reading.syntax_error) << reading.syntax_error->reason;
     EXPECT_TRUE(reading.refused.empty()) << reading.refused.front().setting << " " << reading.refused.front().reason;
-    EXPECT_EQ(settings, 11 + 5 + 4 + 48 + 1) << "the 48 lines of the 11 bindings, then the profile's models";
+    EXPECT_EQ(settings, 12 + 5 + 4 + 48 + 1) << "the 48 lines of the 11 bindings, then the profile's models";
     EXPECT_EQ(reading.settings.shape, (std::map<std::string, vorivaver::Shape, std::less<>>{
                                           {"LStickX", {.range = vorivaver::ValueRange{-1.0, 1.0}}}}));
     EXPECT_EQ(reading.settings.derived,

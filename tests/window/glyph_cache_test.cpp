@@ -74,7 +74,7 @@ TEST(GlyphCache, ComposesReadingsWithThePixelsOfWholeLines) {
     TTF_Font* font = window.font();
     const SDL_PixelFormat& format = *SDL_GetWindowSurface(window.window())->format;
     vorivaver::GlyphCache glyphs(font, WHITE, BLACK);
-    vorivaver::GlyphCache::Coverage line;
+    vorivaver::GlyphCache::ComposedLine line;
     // The readings as two screen calls show them: the cache learns their heads in the first.
     for (const std::string& reading : READINGS) glyphs.compose(reading, format, line);
     glyphs.end_call();
@@ -83,7 +83,7 @@ TEST(GlyphCache, ComposesReadingsWithThePixelsOfWholeLines) {
         // Every reading composes: of the characters after the heads, the window's font kerns
         // only "e", so an exponent stays in its head ("Axis 4: 3.0517578125e-"), whose pen
         // ends between pixels, and the digits after it are laid out glyph by glyph. The
-        // buffer still holds the reading before.
+        // line still holds the reading before.
         if (!glyphs.compose(reading, format, line)) {
             ADD_FAILURE() << reading << " not composed with " << TTF_FontFaceFamilyName(font);
             continue;
@@ -94,14 +94,14 @@ TEST(GlyphCache, ComposesReadingsWithThePixelsOfWholeLines) {
 
         const Surface area = stained_area(whole.width, whole.height, format);
         ASSERT_NE(area, nullptr);
-        glyphs.paint(line, *area, 0, 0);
+        glyphs.paint(line, reading, *area, 0, 0);
         EXPECT_EQ(picture_of(*area).pixels, whole.pixels) << reading;
 
         // Cut off on every side: 3 columns on the left, 4 on the right, a row at the top
         // and one at the bottom.
         const Surface smaller = stained_area(whole.width - 7, whole.height - 2, format);
         ASSERT_NE(smaller, nullptr);
-        glyphs.paint(line, *smaller, -3, -1);
+        glyphs.paint(line, reading, *smaller, -3, -1);
         const Picture cut = picture_of(*smaller);
         for (int y = 0; y < cut.height; ++y) {
             for (int x = 0; x < cut.width; ++x) {

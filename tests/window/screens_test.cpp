@@ -5,6 +5,7 @@
 #include "recording_canvas.hpp"
 #include "virtual_joystick.hpp"
 #include "gamepad/gamepad.hpp"
+#include "ombrixapi/json_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -278,6 +279,52 @@ TEST(ParameterSetsPage, ListsDerivedAndShapedParametersAsSent) {
                                    {"D: デッドゾーンを測る", 200, 30},
                                    {"Jump: 1", 10, 55},
                                    {"LStickX: 50.000", 10, 75}}));
+}
+
+// Under a limit of 10 a second, readings wait out the 100 ms since the last drawing, and the
+// first call after it draws the last of them, told of a change or not; anything else shows
+// at once.
+TEST(ShownScreen, ARedrawLimitDrawsReadingsOnceAnIntervalAndAlwaysTheLast) {
+    using namespace std::chrono_literals;
+    VirtualPad pad({.name = "Xbox 360 Controller", .axes = 6, .buttons = 11, .hats = 1});
+    vorivaver::Gamepad gamepad = pad.gamepad();
+    RecordingCanvas canvas;
+    vorivaver::ShownScreen shown(canvas, 22022);
+    shown.set_redraw_limit(10);
+    const auto start = std::chrono::steady_clock::now();
+    // The reading of axis 0 that each drawn pad screen shows.
+    const auto drawn_readings = [&] {
+        std::vector<std::string> readings;
+        for (const DrawnText& text : canvas.texts)
+            if (text.x == 10 && text.y == 55) readings.push_back(text.text);
+        return readings;
+    };
+    const auto frame = [&](std::int16_t raw, std::chrono::milliseconds at) {
+        const double before = gamepad.axis[0];
+        pad.set_axis(0, raw);
+        gamepad.update();
+        shown.pad(gamepad, gamepad.axis[0] != before, {}, start + at);
+    };
+    frame(0, 0ms);
+    frame(32767, 10ms);
+    frame(-32768, 50ms);
+    frame(-32768, 99ms);
+    EXPECT_EQ(drawn_readings(), std::vector<std::string>{"Axis 0: 0.0"});
+    frame(-32768, 100ms);
+    EXPECT_EQ(drawn_readings(), (std::vector<std::string>{"Axis 0: 0.0", "Axis 0: -1.0"})) << "the last, unasked";
+    frame(-32768, 300ms);
+    EXPECT_EQ(drawn_readings().size(), 2u) << "nothing new to draw";
+    frame(32767, 310ms);
+    EXPECT_EQ(drawn_readings().back(), "Axis 0: 1.0") << "the first change after a rest, at once";
+
+    frame(0, 320ms);
+    shown.repaint();
+    frame(0, 330ms);
+    EXPECT_EQ(drawn_readings().back(), "Axis 0: 0.0") << "a window event within the interval";
+    shown.set_redraw_limit(0);
+    frame(12345, 340ms);
+    EXPECT_EQ(drawn_readings().back(), "Axis 0: " + ombrixapi::format_real(vorivaver::scale_axis(12345)))
+        << "without a limit, every change";
 }
 
 // While the dead zone is measured the title says so, in the screens' language, whatever

@@ -49,6 +49,13 @@ public:
     /// Re-reads power, keeps the current readings as the previous ones, reads all inputs.
     void update();
 
+    /// Whether an update could find changes although no input of the controller changed
+    /// since the last one: a ball moved at the last read (it reads (0, 0) next), dead zones,
+    /// sets or shapes were set since, a ramp is on its way, or the motion set is on (its
+    /// smoothing settles over frames). While false, an update with no input changed finds
+    /// nothing new and can be left out.
+    bool still_moving() const;
+
     /// The dead zones of the axes, from the next read on (none until set): the axis
     /// readings, and with them both ids of each axis, carry the zoned value.
     void set_dead_zones(DeadZones zones);
@@ -148,6 +155,7 @@ private:
         std::optional<std::size_t> partner;
     };
 
+    bool set_since_read_ = false;  // dead zones, sets or shapes set since the last update
     ParameterIds ids_;
     DeadZones dead_zones_;
     std::vector<AxisZone> axis_zones_;

@@ -69,6 +69,9 @@ public:
     /// sources, then each shaped value, its ramp one step further.
     template <typename Unshaped>
     void read(const Unshaped& unshaped);
+    /// Whether a ramp fell short of its value at the last read: the next reads move it on,
+    /// whatever the inputs do.
+    bool ramping() const { return ramping_; }
 
     /// The ids of the controller's parameters that are shaped (derived ones aside).
     const std::vector<ParameterRef>& shaped_inputs() const { return shaped_inputs_; }
@@ -132,6 +135,7 @@ private:
     std::vector<Shaped> shaped_;           // by id
     std::vector<ParameterRef> shaped_inputs_;
     std::vector<std::string> mistakes_;  // what the last plan could not apply, a log line each
+    bool ramping_ = false;
 };
 
 template <typename Unshaped>
@@ -146,9 +150,12 @@ template <typename Unshaped>
 void Shaping::read(const Unshaped& unshaped) {
     derived_.keep_previous();
     read_derived(unshaped);
+    ramping_ = false;
     for (Shaped& shaped : shaped_) {
         shaped.previous = shaped.sent;
-        shaped.sent = ramp_towards(shaped.sent, shaped.shape(unshaped(shaped.source)), shaped.step);
+        const double target = shaped.shape(unshaped(shaped.source));
+        shaped.sent = ramp_towards(shaped.sent, target, shaped.step);
+        if (shaped.sent != target) ramping_ = true;
     }
 }
 
